@@ -1,0 +1,4 @@
+// The help text that "/?" prints.
+#pragma once
+
+void printHelpText();

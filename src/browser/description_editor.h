@@ -1,0 +1,4 @@
+// Typing a new description for the current entry.
+#pragma once
+
+void editDescription();

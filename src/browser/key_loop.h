@@ -1,0 +1,4 @@
+// The browser's command level: one key at a time.
+#pragma once
+
+void runKeyLoop();

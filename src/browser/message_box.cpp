@@ -1,0 +1,66 @@
+// The MessageBox at (20,10)-(60,14), the system's messages and the key wait.
+#include "browser/message_box.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/pause_clock.h"
+
+namespace {
+
+void showMessage(const char* text, bool waits) {
+  drawMessageBox();
+  consolePrintf(text);
+  if (waits) waitForKey();
+}
+
+}  // namespace
+
+void drawMessageBox() {
+  setWindow(20, 10, 60, 14);
+  clearWindow();
+  setAttribute(2);
+  const std::string rule(39, '\xCD');
+  const std::string blankLine = "\xBA" + std::string(39, ' ') + "\xBA\n";
+  consoleWrite(("\xC9" + rule + "\xBB\n").c_str());
+  for (int line = 0; line < 3; ++line) consoleWrite(blankLine.c_str());
+  consoleWrite(("\xC8" + rule + "\xBC").c_str());
+  setAttribute(7);
+  moveCursor(3, 3);
+}
+
+void waitForKey() {
+  standardOutputWrite("\a");
+  pauseMs(500);
+  moveCursor(3, 4);
+  consoleWrite("     Press any key to continue.");
+  if (readKey() == 0) readKey();
+}
+
+bool readYesAnswer() {
+  int code = readKey();
+  if (code == 0) {
+    readKey();
+    return false;
+  }
+  return code == 'Y' || code == 'y';
+}
+
+void messageCopying() { showMessage("  Copying ZANTOR.CAT to ZANTOR.TMP", false); }
+void messageWriting() { showMessage("         Writing ZANTOR.CAT", false); }
+void messageSaveQuestion() { showMessage("     Save changes to ZANTOR.CAT?", false); }
+void messagePrinting() { showMessage("        Printing ZANTOR.CAT", false); }
+void messageIncludeQuestion() { showMessage(" Include current catalogue entries?", false); }
+void messageBuilding() { showMessage("       Building Catalogue", false); }
+void messageSorting() { showMessage("         Sorting entries..00%%", false); }
+
+void messageNotFound() { showMessage("     File ZANTOR.CAT not found.", true); }
+void messageNoGifFiles() { showMessage("         No GIF files found.", true); }
+void messageOutOfMemory() { showMessage("           Out of memory.", true); }
+void messageCannotOpen() { showMessage("       Cannot open ZANTOR.CAT", true); }
+void messageCannotCreate() { showMessage("      Cannot create ZANTOR.TMP", true); }
+void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true); }
+void messagePrinterError() { showMessage("           Printer error", true); }
+void messageOnlyFirstEntries() { showMessage("  Only the first 700 entries shown.", true); }
+void messageUnsavedInRescue() { showMessage("  Unsaved edits are in ZANTOR.SAV.", true); }

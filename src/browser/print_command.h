@@ -1,0 +1,4 @@
+// Printing the whole catalogue to the printer.
+#pragma once
+
+void printCatalogue();

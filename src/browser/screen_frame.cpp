@@ -1,0 +1,67 @@
+// The screen frame: title row, double lines and the two-row command bar.
+#include "browser/screen_frame.h"
+
+#include <string>
+
+#include "app/picture_directory.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+
+namespace {
+
+const char* const COMMAND_ROW =
+    "  Edit entry   Write Changes    Build Catalogue   Print             GIF(s) found";
+const char* const KEY_ROW = "        Exit           Select           View      ";
+constexpr int DIRECTORY_FIELD = 30;
+
+std::string titleRow() {
+  const std::string title = "     ZANTOR v1.0";
+  const std::string credit = "GIF picture catalogue - the ZANTOR project ";
+  return title + std::string(SCREEN_COLUMNS - title.size() - credit.size(), ' ') + credit;
+}
+
+// A directory too long for its field is shown by its tail, so the part that
+// tells directories apart stays visible.
+std::string directoryField(const std::string& directory) {
+  if (directory.size() <= static_cast<std::size_t>(DIRECTORY_FIELD)) return directory;
+  return "..." + directory.substr(directory.size() - (DIRECTORY_FIELD - 3));
+}
+
+void writeAt(int column, int row, const char* text) {
+  moveCursor(column, row);
+  consoleWrite(text);
+}
+
+void hotKey(int column, int row, char letter) {
+  moveCursor(column, row);
+  setAttribute(15);
+  consoleWrite(&letter, 1);
+}
+
+}  // namespace
+
+void drawScreenFrame() {
+  setTextMode3();
+  clearWindow();
+
+  setAttribute(2);
+  writeAt(1, 1, titleRow().c_str());
+  const std::string doubleLine(SCREEN_COLUMNS, '\xCD');
+  writeAt(1, 2, doubleLine.c_str());
+  writeAt(1, 23, doubleLine.c_str());
+  writeAt(1, 24, COMMAND_ROW);
+  writeAt(1, 25, KEY_ROW);
+
+  setAttribute(15);
+  consolePrintf("%-30s", directoryField(programFrame.pictureDirectory).c_str());
+  moveCursor(65, 24);
+  consolePrintf("%03d", catalogue.entryCount);
+  writeAt(3, 25, "<ESC>");
+  writeAt(16, 25, "<SPACE>");
+  writeAt(33, 25, "<ENTER>");
+
+  hotKey(3, 24, 'E');
+  hotKey(16, 24, 'W');
+  hotKey(33, 24, 'B');
+  hotKey(51, 24, 'P');
+}

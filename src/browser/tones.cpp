@@ -1,0 +1,7 @@
+// The error beep for a key without a command, the done beep after a write or a printout.
+#include "browser/tones.h"
+
+#include "platform/speaker.h"
+
+void errorBeep() { tone(3000, 50); }
+void doneBeep() { tone(1000, 50); }

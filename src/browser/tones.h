@@ -1,0 +1,5 @@
+// The two speaker tones.
+#pragma once
+
+void errorBeep();
+void doneBeep();

@@ -1,0 +1,4 @@
+// Showing the marked pictures through the viewer batch file.
+#pragma once
+
+void viewMarkedPictures();

@@ -1,0 +1,22 @@
+// Reading what an entry line shows of a picture from its GIF header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct DosFile;
+
+struct GifFacts {
+  char signature[7] = {};
+  uint16_t width = 0;
+  uint16_t height = 0;
+  int16_t colours = 0;
+  char tableLetter = 'L';
+  char interlaceLetter = 'S';
+};
+
+// 0 when the facts were read, -1 when they were not. Shows nothing.
+int readGifFacts(const std::string& path, GifFacts& facts);
+uint16_t readWordLE(DosFile* file);
+// The signature's characters after its first 'F'; printable only.
+std::string versionText(const GifFacts& facts);

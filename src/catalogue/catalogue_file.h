@@ -1,0 +1,15 @@
+// Loading the catalogue file into the EntryTable, releasing it, and the block copies.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Joins the path of ZANTOR with the given extension (".CAT", ".TMP", ".SAV")
+// in the picture directory into pathBuffer and returns it.
+const std::string& catalogueFilePath(const char* extension);
+
+// 0 when the whole file was read, -1 when it could not be opened or memory ran out.
+int loadCatalogue();
+void releaseEntries();
+void copyToBlock(const char* buffer, char* block, std::size_t count);
+void copyFromBlock(const char* block, char* buffer, std::size_t count);

@@ -1,0 +1,49 @@
+// The in-memory catalogue: the EntryTable, its marks, counters, cursor and working buffers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int MAX_ENTRIES = 700;
+constexpr int MAX_PAGES = 70;
+constexpr int ROWS_PER_PAGE = 10;
+constexpr int LINE_SIZE = 80;
+
+constexpr unsigned char MARKED = 0xFB;
+constexpr unsigned char UNMARKED = 0x20;
+
+struct CatalogueEntry {
+  char* entryBlock = nullptr;
+  char* descriptionBlock = nullptr;
+};
+
+struct ListCursor {
+  int16_t page = 0;
+  int16_t row = 0;
+};
+
+struct CatalogueStore {
+  CatalogueEntry entryTable[MAX_PAGES][ROWS_PER_PAGE];
+  unsigned char markTable[MAX_ENTRIES] = {};
+  int16_t entryCount = 0;
+  ListCursor listCursor;
+  int16_t editCount = 0;
+  int16_t backupMade = 0;
+  int16_t includeCurrent = 0;
+  char lineBuffer[LINE_SIZE] = {};
+  std::string pathBuffer;
+  // The lines of the catalogue file that followed its 700th pair, as read
+  // (LF line ends); every save writes them after the table.
+  std::string tail;
+};
+
+extern CatalogueStore catalogue;
+
+// Gives back every block and starts over as at program start.
+void resetCatalogueStore();
+
+// The entry of number n (page n / 10, row n % 10).
+CatalogueEntry& entryAt(int n);
+// The entry the ListCursor designates, and its number.
+CatalogueEntry& currentEntry();
+int currentEntryNumber();

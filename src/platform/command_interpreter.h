@@ -1,0 +1,9 @@
+// Running the viewer batch file through the shell, as DOS's interpreter would.
+#pragma once
+
+#include <string>
+
+// Finds `batchName` in the current directory or on PATH (case-insensitive),
+// turns its text into a shell script and runs it with `argument` as its first
+// positional parameter; waits for it. -1 when it could not be run.
+int runCommandLine(const std::string& batchName, const std::string& argument);

@@ -1,0 +1,20 @@
+// The seam between the screen model and the terminal that shows it.
+#pragma once
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void enterFullScreen() = 0;
+  virtual void leaveFullScreen() = 0;
+  // Shows the model as it is now.
+  virtual void flush() = 0;
+  // Called after changes to the model while work runs; shows it when 20 ms
+  // have passed since the last flush.
+  virtual void workTick() = 0;
+  // Writes bytes to the terminal itself, outside full-screen mode.
+  virtual void writeRaw(const char* bytes, unsigned long count) = 0;
+};
+
+// Null restores the default, which shows nothing.
+void setDisplay(Display* display);
+Display& display();

@@ -1,0 +1,75 @@
+// The DOS file services on POSIX: paths, finding pictures, text and binary streams.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// An open stream: a text or binary file, the scan file, or the printer pipe.
+struct DosFile;
+
+constexpr int END_OF_FILE = -1;
+
+// The absolute current directory, without a trailing '/' except at the root.
+std::string currentDirectory();
+
+// Linux has no drives: `drive` is always empty and '/' is the only separator.
+// The directory runs up to and including the last '/'; the extension is taken
+// from the last '.' of the rest, dot included; the name is what lies between.
+struct PathParts {
+  std::string drive, directory, name, extension;
+};
+PathParts splitPath(const std::string& path);
+// The directory gets a '/' unless it is empty or already ends in one.
+std::string joinPath(const std::string& drive, const std::string& directory,
+                     const std::string& name, const std::string& extension);
+
+// What finding a file yields. `time` and `date` are DOS packed words.
+struct FindRecord {
+  unsigned char attribute = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
+  uint32_t size = 0;
+  std::string name;  // as on disk, base and extension joined by the dot
+};
+// `pattern` is a directory followed by a mask such as "*.GIF". Returns 0 when
+// a file was found, non-zero when there is none (left).
+int findFirst(const std::string& pattern, int attribute, FindRecord& record);
+int findNext(FindRecord& record);
+// Local time packed as DOS does; years before 1980 give 1980-01-01 00:00,
+// years after 2107 give 2107-12-31 23:58.
+void packDosDateTime(long long secondsSinceEpoch, uint16_t& date, uint16_t& time);
+
+// Modes: "rt" (text read: CR and NUL dropped, Ctrl-Z ends the data), "rb",
+// and "wt" (text write, LF as CR LF, by safe replacement: the content goes to
+// a hidden new file beside the target and replaces it only at a successful
+// closeFile). Null on failure; lastOpenFailure() tells why.
+DosFile* openFile(const std::string& path, const char* mode);
+// Creates "TMP<n>.$$$" in the current directory exclusively, for text
+// writing; `name` receives the name. Null when no such file can be made.
+DosFile* createTemporaryFile(std::string& name);
+
+enum class OpenFailure { none, missing, denied, other };
+OpenFailure lastOpenFailure();
+bool fileExists(const std::string& path);
+
+// Reads at most 79 characters into an 80-byte buffer, the LF included when it
+// fits, and a terminating zero. Null at the end of the data.
+char* readLine(char* buffer, DosFile* file);
+// 0 to 255, or END_OF_FILE.
+int readByte(DosFile* file);
+
+// Each returns false once any write on the stream has failed.
+bool writeText(DosFile* file, const char* text);
+bool writeBytes(DosFile* file, const char* bytes, std::size_t count);
+bool formatText(DosFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Flushes and closes. For "wt": syncs, replaces the target, syncs the
+// directory. 0 when all of it worked; otherwise the new file is removed and
+// the old one is left whole. For the printer: waits for the spooler.
+int closeFile(DosFile* file);
+// For "wt": closes and removes the new file; the target stays as it was.
+void abandonFile(DosFile* file);
+// Closes every stream still open (the standard streams are not streams here).
+void closeAllFiles();
+int deleteFile(const std::string& path);

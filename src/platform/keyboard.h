@@ -1,0 +1,42 @@
+// Key reads in DOS codes (0 then a scan code for an extended key) behind a seam.
+#pragma once
+
+#include <deque>
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits for and returns the next code, 0 to 255.
+  virtual int nextKey() = 0;
+};
+
+// A keyboard that tests script. Running out of keys throws KeysExhausted, so a
+// test never waits forever.
+struct KeysExhausted {};
+
+class ScriptedKeys : public KeySource {
+ public:
+  ScriptedKeys() = default;
+  explicit ScriptedKeys(std::deque<int> codes) : codes_(std::move(codes)) {}
+  void add(int code) { codes_.push_back(code); }
+  void addText(const char* text) { while (*text) codes_.push_back(static_cast<unsigned char>(*text++)); }
+  void addExtended(int scanCode) { codes_.push_back(0); codes_.push_back(scanCode); }
+  bool empty() const { return codes_.empty(); }
+  int nextKey() override;
+
+ private:
+  std::deque<int> codes_;
+};
+
+// Installs the key source (null: the default, which has no keys and throws).
+void setKeySource(KeySource* source);
+KeySource* keySource();
+
+// Flushes the display, runs any pending termination, then reads one code.
+int readKey();
+
+// Scan codes of the extended keys.
+constexpr int KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_LEFT = 75, KEY_RIGHT = 77,
+              KEY_END = 79, KEY_DOWN = 80, KEY_PAGE_DOWN = 81, KEY_INSERT = 82, KEY_DELETE = 83,
+              KEY_F1 = 59, KEY_F10 = 68, KEY_F11 = 133, KEY_F12 = 134;
+constexpr int KEY_ENTER = 13, KEY_ESC = 27, KEY_BACKSPACE = 8, KEY_TAB = 9;

@@ -1,0 +1,110 @@
+// The default seams: silent speaker, instant pauses, no display, no keys, fd 1 for output.
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/pause_clock.h"
+#include "platform/signals.h"
+#include "platform/speaker.h"
+#include "platform/standard_output.h"
+
+namespace {
+
+class NoDisplay : public Display {
+ public:
+  void enterFullScreen() override {}
+  void leaveFullScreen() override {}
+  void flush() override {}
+  void workTick() override {}
+  void writeRaw(const char*, unsigned long) override {}
+};
+
+class NoKeys : public KeySource {
+ public:
+  int nextKey() override { throw KeysExhausted{}; }
+};
+
+class SilentSpeaker : public Speaker {
+ public:
+  void tone(int, int) override {}
+  void bell() override {}
+};
+
+class InstantClock : public PauseClock {
+ public:
+  void pause(int) override {}
+};
+
+class DescriptorOne : public OutputSink {
+ public:
+  void write(const char* bytes, std::size_t count) override {
+    while (count > 0) {
+      ssize_t written = ::write(1, bytes, count);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    }
+  }
+};
+
+NoDisplay noDisplay;
+NoKeys noKeys;
+SilentSpeaker silentSpeaker;
+InstantClock instantClock;
+DescriptorOne descriptorOne;
+
+Display* currentDisplay = &noDisplay;
+KeySource* currentKeys = &noKeys;
+Speaker* currentSpeaker = &silentSpeaker;
+PauseClock* currentClock = &instantClock;
+OutputSink* currentSink = &descriptorOne;
+
+}  // namespace
+
+void setDisplay(Display* d) { currentDisplay = d != nullptr ? d : &noDisplay; }
+Display& display() { return *currentDisplay; }
+
+void setKeySource(KeySource* source) { currentKeys = source != nullptr ? source : &noKeys; }
+KeySource* keySource() { return currentKeys; }
+
+int ScriptedKeys::nextKey() {
+  if (codes_.empty()) throw KeysExhausted{};
+  int code = codes_.front();
+  codes_.pop_front();
+  return code;
+}
+
+int readKey() {
+  currentDisplay->flush();
+  runPendingTermination();
+  int code = currentKeys->nextKey();
+  runPendingTermination();
+  return code;
+}
+
+void setSpeaker(Speaker* speaker) { currentSpeaker = speaker != nullptr ? speaker : &silentSpeaker; }
+
+void tone(int hertz, int milliseconds) {
+  currentDisplay->flush();
+  if (hertz <= 18) return;
+  currentSpeaker->tone(hertz, milliseconds);
+}
+
+void bell() { currentSpeaker->bell(); }
+
+void setPauseClock(PauseClock* clock) { currentClock = clock != nullptr ? clock : &instantClock; }
+
+void pauseMs(int milliseconds) {
+  currentDisplay->flush();
+  runPendingTermination();
+  currentClock->pause(milliseconds);
+  runPendingTermination();
+}
+
+void setOutputSink(OutputSink* sink) { currentSink = sink != nullptr ? sink : &descriptorOne; }
+OutputSink& outputSink() { return *currentSink; }
