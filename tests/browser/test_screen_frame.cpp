@@ -1,0 +1,183 @@
+// The screen frame, the MessageBox with its messages, the key wait and the tones.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/picture_directory.h"
+#include "browser/message_box.h"
+#include "browser/screen_frame.h"
+#include "browser/tones.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "support/recorders.h"
+#include "support/screen_reader.h"
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetConsole();
+    resetCatalogueStore();
+    resetProgramFrame();
+    setTextMode3();
+    setWrapAdvance(0);
+    setCursorShape(CURSOR_HIDDEN);
+    programFrame.pictureDirectory = "/pics/";
+  }
+  void TearDown() override { setKeySource(nullptr); }
+  SpeakerRecorder speaker;
+  PauseRecorder pauses;
+};
+
+TEST_F(FrameTest, RowsAndAttributes) {
+  catalogue.entryCount = 7;
+  drawScreenFrame();
+  const std::string title = screenRow(1);
+  EXPECT_EQ(title.substr(0, 16), "     ZANTOR v1.0");
+  EXPECT_TRUE(attributesAre(1, 1, 80, 2));
+  EXPECT_EQ(screenRow(2), std::string(80, '\xCD'));
+  EXPECT_EQ(screenRow(23), std::string(80, '\xCD'));
+  EXPECT_TRUE(attributesAre(1, 2, 80, 2) && attributesAre(1, 23, 80, 2));
+  EXPECT_EQ(screenRow(24),
+            "  Edit entry   Write Changes    Build Catalogue   Print         007 GIF(s) found");
+  EXPECT_EQ(screenRow(25),
+            "  <ESC> Exit   <SPACE> Select   <ENTER> View      /pics/                        ");
+  for (int row = 3; row <= 22; ++row) EXPECT_EQ(screenRow(row), std::string(80, ' '));
+
+  // Bright white: hot-key letters, key names, count, directory; green elsewhere.
+  const int bright24[] = {3, 16, 33, 51, 65, 66, 67};
+  for (int column = 1; column <= 80; ++column) {
+    bool bright = false;
+    for (int b : bright24) bright |= (b == column);
+    EXPECT_EQ(attributeAt(column, 24), bright ? 15 : 2) << "row 24 column " << column;
+    bool bright25 = (column >= 3 && column <= 7) || (column >= 16 && column <= 22) ||
+                    (column >= 33 && column <= 39) || column >= 51;
+    EXPECT_EQ(attributeAt(column, 25), bright25 ? 15 : 2) << "row 25 column " << column;
+  }
+  EXPECT_EQ(console.attribute, 15);
+  EXPECT_EQ(console.windowRight, 80);
+  EXPECT_EQ(console.cursorShape, CURSOR_HIDDEN);  // mode 3 was on: the shape survives
+}
+
+TEST_F(FrameTest, CountAndDirectoryFields) {
+  struct Case {
+    int count;
+    std::string directory, countText, directoryText;
+  } cases[] = {
+      {0, "/p/", "000", "/p/" + std::string(27, ' ')},
+      {700, "/home/user/pictures/holidays/", "700", "/home/user/pictures/holidays/ "},
+      {25, "/home/someone/pictures/2026/summer/", "025", ".../pictures/2026/summer/"},
+  };
+  for (const Case& c : cases) {
+    catalogue.entryCount = static_cast<int16_t>(c.count);
+    programFrame.pictureDirectory = c.directory;
+    drawScreenFrame();
+    EXPECT_EQ(screenText(65, 24, 3), c.countText);
+    std::string expected = c.directoryText;
+    expected.resize(30, ' ');
+    EXPECT_EQ(screenText(51, 25, 30), expected);
+  }
+  programFrame.pictureDirectory = "/a/very/long/directory/name/that/goes/on/and/on/";
+  drawScreenFrame();
+  EXPECT_EQ(screenText(51, 25, 30), "...ory/name/that/goes/on/and/on/");
+}
+
+TEST_F(FrameTest, MessageBoxFrame) {
+  drawScreenFrame();
+  drawMessageBox();
+  EXPECT_EQ(screenText(20, 10, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
+  for (int row = 11; row <= 13; ++row)
+    EXPECT_EQ(screenText(20, row, 41), "\xBA" + std::string(39, ' ') + "\xBA");
+  EXPECT_EQ(screenText(20, 14, 41), "\xC8" + std::string(39, '\xCD') + "\xBC");
+  for (int row = 10; row <= 14; ++row) EXPECT_TRUE(attributesAre(20, row, 41, 2));
+  EXPECT_EQ(screenText(19, 12, 1), " ");
+  EXPECT_EQ(console.attribute, 7);
+  EXPECT_EQ(console.cursorColumn, 22);
+  EXPECT_EQ(console.cursorRow, 12);
+  EXPECT_EQ(console.windowLeft, 20);
+  EXPECT_EQ(console.windowBottom, 14);
+}
+
+struct MessageCase {
+  void (*show)();
+  const char* text;
+  bool waits;
+};
+
+class MessageTest : public FrameTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageTest, TextAtItsPlace) {
+  const MessageCase& c = GetParam();
+  ScriptedKeys keys({'x'});
+  setKeySource(&keys);
+  drawScreenFrame();
+  c.show();
+  const std::string text = c.text;
+  EXPECT_EQ(screenText(22, 12, static_cast<int>(text.size())), text);
+  EXPECT_LE(21 + static_cast<int>(text.size()), 56);
+  EXPECT_TRUE(attributesAre(22, 12, static_cast<int>(text.size()), 7));
+  if (c.waits) {
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(screenText(22, 13, 31), "     Press any key to continue.");
+    EXPECT_EQ(speaker.events, (std::vector<ToneEvent>{{0, 0}}));
+    EXPECT_EQ(pauses.pauses, std::vector<int>{500});
+  } else {
+    EXPECT_FALSE(keys.empty());
+    EXPECT_EQ(screenText(22, 13, 31), std::string(31, ' '));
+    EXPECT_TRUE(speaker.events.empty());
+    EXPECT_EQ(console.cursorColumn, 22 + static_cast<int>(text.size()));
+    EXPECT_EQ(console.cursorRow, 12);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, MessageTest,
+    ::testing::Values(MessageCase{messageCopying, "  Copying ZANTOR.CAT to ZANTOR.TMP", false},
+                      MessageCase{messageWriting, "         Writing ZANTOR.CAT", false},
+                      MessageCase{messageSaveQuestion, "     Save changes to ZANTOR.CAT?", false},
+                      MessageCase{messagePrinting, "        Printing ZANTOR.CAT", false},
+                      MessageCase{messageIncludeQuestion, " Include current catalogue entries?", false},
+                      MessageCase{messageBuilding, "       Building Catalogue", false},
+                      MessageCase{messageSorting, "         Sorting entries..00%", false},
+                      MessageCase{messageNotFound, "     File ZANTOR.CAT not found.", true},
+                      MessageCase{messageNoGifFiles, "         No GIF files found.", true},
+                      MessageCase{messageOutOfMemory, "           Out of memory.", true},
+                      MessageCase{messageCannotOpen, "       Cannot open ZANTOR.CAT", true},
+                      MessageCase{messageCannotCreate, "      Cannot create ZANTOR.TMP", true},
+                      MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
+                      MessageCase{messagePrinterError, "           Printer error", true},
+                      MessageCase{messageOnlyFirstEntries, "  Only the first 700 entries shown.", true},
+                      MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}));
+
+TEST_F(FrameTest, KeyWaitConsumesAnExtendedKeyWhole) {
+  ScriptedKeys keys({0, 72, 'n'});
+  setKeySource(&keys);
+  drawMessageBox();
+  waitForKey();
+  EXPECT_EQ(readKey(), 'n');
+}
+
+TEST_F(FrameTest, YesAnswers) {
+  struct Case {
+    std::deque<int> keys;
+    bool yes;
+    int left;
+  } cases[] = {{{'Y', 'z'}, true, 1}, {{'y', 'z'}, true, 1}, {{'n', 'z'}, false, 1},
+               {{13, 'z'}, false, 1}, {{0, 21, 'z'}, false, 1}};  // 0 21 would be Alt-Y
+  for (Case& c : cases) {
+    ScriptedKeys keys(c.keys);
+    setKeySource(&keys);
+    EXPECT_EQ(readYesAnswer(), c.yes);
+    EXPECT_EQ(readKey(), 'z');
+  }
+}
+
+TEST_F(FrameTest, Tones) {
+  errorBeep();
+  doneBeep();
+  EXPECT_EQ(speaker.events, (std::vector<ToneEvent>{{3000, 50}, {1000, 50}}));
+}
+
+}  // namespace
