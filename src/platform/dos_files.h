@@ -59,6 +59,10 @@ char* readLine(char* buffer, DosFile* file);
 // 0 to 255, or END_OF_FILE.
 int readByte(DosFile* file);
 
+// True once a read or a write on the stream has failed (reaching the end of
+// the data is no failure), so a reader can tell a whole file from a cut one.
+bool streamError(DosFile* file);
+
 // Each returns false once any write on the stream has failed.
 bool writeText(DosFile* file, const char* text);
 bool writeBytes(DosFile* file, const char* bytes, std::size_t count);
@@ -71,5 +75,11 @@ int closeFile(DosFile* file);
 // For "wt": closes and removes the new file; the target stays as it was.
 void abandonFile(DosFile* file);
 // Closes every stream still open (the standard streams are not streams here).
+// It follows failures, so a file still being written is abandoned, not
+// committed: the old file stays whole and a temporary file is removed.
 void closeAllFiles();
 int deleteFile(const std::string& path);
+
+// For tests: closes every stream, ends any find, and starts the temporary
+// names from 1 again.
+void resetDosFiles();

@@ -1,0 +1,70 @@
+// What an open DosFile holds, and the helpers the file, printer and interpreter services share.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/signals.h"
+
+enum class StreamKind {
+  textRead,        // "rt": CR and NUL dropped, Ctrl-Z ends the data
+  binaryRead,      // "rb": bytes as they are, counted as picture bytes
+  safeWrite,       // "wt": a hidden new file that replaces the target at closeFile
+  temporaryWrite,  // createTemporaryFile: written in place, removed when abandoned
+  printer,         // the spooler's pipe
+};
+
+constexpr std::size_t STREAM_BUFFER_SIZE = 4096;
+
+struct DosFile {
+  StreamKind kind = StreamKind::textRead;
+  int fd = -1;
+  std::string path;           // the file named at the open (for "wt", the file replaced)
+  std::string temporaryPath;  // "wt": the hidden new file
+  std::vector<char> buffer;   // read: data not yet taken; write: data not yet written
+  std::size_t position = 0;   // read: next byte of `buffer` to take
+  bool atEnd = false;         // read: end of the data (end of file or Ctrl-Z)
+  bool failed = false;        // a read or write failed; sticky
+  bool pipeBroken = false;    // printer: a write met EPIPE
+  pid_t spooler = -1;         // printer: the spooler's process, -1 once reaped
+  int spoolerStatus = 0;      // printer: its wait status once reaped
+  std::unique_ptr<ChildSignalGuard> signalGuard;  // printer: held while the spooler runs
+};
+
+struct DosFileState {
+  std::vector<DosFile*> openStreams;
+  OpenFailure lastFailure = OpenFailure::none;
+  unsigned long nextTemporaryNumber = 1;
+  void* findDirectory = nullptr;  // the DIR* between findFirst and the last findNext
+  std::string findMask;
+};
+
+extern DosFileState dosFiles;
+
+// Registers a new stream on `fd`; it is open until closeFile, abandonFile or closeAllFiles.
+DosFile* newStream(StreamKind kind, int fd, const std::string& path);
+// Unregisters and frees it; its descriptor must be closed already.
+void releaseStream(DosFile* file);
+// Closes the directory of an unfinished find.
+void endFind();
+// Records why an open failed, from its errno.
+void noteOpenFailure(int error);
+void noteOpenSuccess();
+
+// Writes the buffered bytes out through the file seam; false (and the stream
+// failed) when that, or any earlier write, failed.
+bool flushStream(DosFile* file);
+// Flushes every open write stream (before a child is started).
+void flushAllStreams();
+
+// The safe write's parts (safe_write.cpp).
+DosFile* openSafeWrite(const std::string& path);
+int commitSafeWrite(DosFile* file);
+void abandonSafeWrite(DosFile* file);
+// The printer's close (printer.cpp): waits for the spooler. 0 when it succeeded.
+int closePrinterStream(DosFile* file);

@@ -1,0 +1,86 @@
+// Finding files by pattern: DOS names only, no hidden names, regular files and links to them.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/dos_file_stream.h"
+
+namespace {
+
+DIR* findDirectory() { return static_cast<DIR*>(dosFiles.findDirectory); }
+
+// A name DOS could hold: base of 1 to 8, one dot, extension of 1 to 3, all
+// printable ASCII without the characters DOS reserves.
+bool isDosName(const char* name) {
+  static const char reserved[] = "/\\:*?\"<>|+,;=[]";
+  const char* dot = std::strchr(name, '.');
+  if (dot == nullptr || std::strchr(dot + 1, '.') != nullptr) return false;
+  std::size_t base = static_cast<std::size_t>(dot - name);
+  std::size_t extension = std::strlen(dot + 1);
+  if (base < 1 || base > 8 || extension < 1 || extension > 3) return false;
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (c == dot) continue;
+    unsigned char byte = static_cast<unsigned char>(*c);
+    if (byte < 0x21 || byte > 0x7E || std::strchr(reserved, byte) != nullptr) return false;
+  }
+  return true;
+}
+
+// '*' matches any run of characters, '?' any one; letters match either case.
+bool matchesMask(const char* mask, const char* name) {
+  for (; *mask != '\0'; ++mask, ++name) {
+    if (*mask == '*') {
+      for (const char* rest = name;; ++rest) {
+        if (matchesMask(mask + 1, rest)) return true;
+        if (*rest == '\0') return false;
+      }
+    }
+    if (*name == '\0') return false;
+    if (*mask != '?' && std::toupper(static_cast<unsigned char>(*mask)) !=
+                            std::toupper(static_cast<unsigned char>(*name)))
+      return false;
+  }
+  return *name == '\0';
+}
+
+}  // namespace
+
+void endFind() {
+  if (findDirectory() != nullptr) closedir(findDirectory());
+  dosFiles.findDirectory = nullptr;
+  dosFiles.findMask.clear();
+}
+
+int findNext(FindRecord& record) {
+  DIR* directory = findDirectory();
+  if (directory == nullptr) return -1;
+  while (dirent* entry = readdir(directory)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' || !isDosName(name) || !matchesMask(dosFiles.findMask.c_str(), name))
+      continue;
+    // Following the link: broken links and link loops fail here and are passed over.
+    struct stat status;
+    if (fstatat(dirfd(directory), name, &status, 0) != 0 || !S_ISREG(status.st_mode)) continue;
+    record.attribute = 0;
+    record.size = status.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
+    packDosDateTime(status.st_mtim.tv_sec, record.date, record.time);
+    record.name = name;
+    return 0;
+  }
+  endFind();
+  return -1;
+}
+
+int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record) {
+  endFind();
+  std::size_t slash = pattern.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
+  DIR* opened = opendir(directory.c_str());
+  if (opened == nullptr) return -1;
+  dosFiles.findDirectory = opened;
+  dosFiles.findMask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  return findNext(record);
+}

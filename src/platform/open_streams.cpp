@@ -1,0 +1,144 @@
+// The open streams: opening, closing, abandoning, closing all, and why an open failed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_file_stream.h"
+#include "platform/file_faults.h"
+
+DosFileState dosFiles;
+
+DosFile* newStream(StreamKind kind, int fd, const std::string& path) {
+  DosFile* file = new DosFile;
+  file->kind = kind;
+  file->fd = fd;
+  file->path = path;
+  dosFiles.openStreams.push_back(file);
+  return file;
+}
+
+void releaseStream(DosFile* file) {
+  auto& streams = dosFiles.openStreams;
+  streams.erase(std::remove(streams.begin(), streams.end(), file), streams.end());
+  delete file;
+}
+
+void noteOpenFailure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      dosFiles.lastFailure = OpenFailure::missing;
+      break;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+      dosFiles.lastFailure = OpenFailure::denied;
+      break;
+    default:
+      dosFiles.lastFailure = OpenFailure::other;
+  }
+}
+
+void noteOpenSuccess() { dosFiles.lastFailure = OpenFailure::none; }
+
+OpenFailure lastOpenFailure() { return dosFiles.lastFailure; }
+
+namespace {
+
+bool isOpenStream(DosFile* file) {
+  auto& streams = dosFiles.openStreams;
+  return file != nullptr && std::find(streams.begin(), streams.end(), file) != streams.end();
+}
+
+// Opened without blocking, so a FIFO or a device named like a file never
+// hangs the program; anything but a regular file is refused.
+DosFile* openForReading(const std::string& path, StreamKind kind) {
+  if (fileFaultDue(FileOperation::open, path)) {
+    noteOpenFailure(errno);
+    return nullptr;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    noteOpenFailure(errno);
+    return nullptr;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    noteOpenFailure(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  noteOpenSuccess();
+  return newStream(kind, fd, path);
+}
+
+}  // namespace
+
+DosFile* openFile(const std::string& path, const char* mode) {
+  if (mode == nullptr) mode = "";
+  if (std::strcmp(mode, "rt") == 0) return openForReading(path, StreamKind::textRead);
+  if (std::strcmp(mode, "rb") == 0) return openForReading(path, StreamKind::binaryRead);
+  if (std::strcmp(mode, "wt") == 0) return openSafeWrite(path);
+  noteOpenFailure(EINVAL);
+  return nullptr;
+}
+
+int closeFile(DosFile* file) {
+  if (!isOpenStream(file)) return -1;
+  int result = 0;
+  switch (file->kind) {
+    case StreamKind::textRead:
+    case StreamKind::binaryRead:
+      close(file->fd);
+      break;
+    case StreamKind::safeWrite:
+      result = commitSafeWrite(file);
+      break;
+    case StreamKind::temporaryWrite:
+      if (!flushStream(file)) result = -1;
+      if (close(file->fd) != 0) result = -1;
+      break;
+    case StreamKind::printer:
+      result = closePrinterStream(file);
+      break;
+  }
+  releaseStream(file);
+  return result;
+}
+
+void abandonFile(DosFile* file) {
+  if (!isOpenStream(file)) return;
+  switch (file->kind) {
+    case StreamKind::safeWrite:
+      abandonSafeWrite(file);
+      break;
+    case StreamKind::temporaryWrite:
+      close(file->fd);
+      unlink(file->path.c_str());
+      break;
+    case StreamKind::printer:
+      closePrinterStream(file);
+      break;
+    default:
+      close(file->fd);
+  }
+  releaseStream(file);
+}
+
+// Used after failures: a file being written is abandoned rather than
+// committed, so a half-written catalogue never replaces a whole one.
+void closeAllFiles() {
+  while (!dosFiles.openStreams.empty()) abandonFile(dosFiles.openStreams.back());
+}
+
+void resetDosFiles() {
+  closeAllFiles();
+  endFind();
+  dosFiles = DosFileState{};
+}

@@ -1,0 +1,140 @@
+// Buffered reading and writing of streams: text translation, line reads, sticky write errors.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos_file_stream.h"
+#include "platform/file_faults.h"
+
+namespace {
+
+constexpr char CTRL_Z = 26;
+
+bool isReadStream(const DosFile* file) {
+  return file != nullptr &&
+         (file->kind == StreamKind::textRead || file->kind == StreamKind::binaryRead);
+}
+
+// Refills the buffer; false at the end of the file or on a read error.
+bool refill(DosFile* file) {
+  if (file->atEnd) return false;
+  file->buffer.resize(STREAM_BUFFER_SIZE);
+  file->position = 0;
+  ssize_t count;
+  do {
+    count = fileFaultDue(FileOperation::read, file->path)
+                ? -1
+                : read(file->fd, file->buffer.data(), file->buffer.size());
+  } while (count < 0 && errno == EINTR);
+  if (count <= 0) {
+    if (count < 0) file->failed = true;
+    file->buffer.clear();
+    file->atEnd = true;
+    return false;
+  }
+  file->buffer.resize(static_cast<std::size_t>(count));
+  if (file->kind == StreamKind::binaryRead) countPictureBytes(static_cast<std::size_t>(count));
+  return true;
+}
+
+// The next byte of the data as the stream's mode gives it, or END_OF_FILE.
+int nextByte(DosFile* file) {
+  for (;;) {
+    if (file->position >= file->buffer.size() && !refill(file)) return END_OF_FILE;
+    char byte = file->buffer[file->position++];
+    if (file->kind == StreamKind::binaryRead) return static_cast<unsigned char>(byte);
+    if (byte == '\r' || byte == '\0') continue;
+    if (byte == CTRL_Z) {
+      file->atEnd = true;
+      file->buffer.clear();
+      return END_OF_FILE;
+    }
+    return static_cast<unsigned char>(byte);
+  }
+}
+
+bool isWriteStream(const DosFile* file) {
+  return file != nullptr &&
+         (file->kind == StreamKind::safeWrite || file->kind == StreamKind::temporaryWrite ||
+          file->kind == StreamKind::printer);
+}
+
+}  // namespace
+
+char* readLine(char* buffer, DosFile* file) {
+  if (buffer == nullptr || !isReadStream(file)) return nullptr;
+  std::size_t count = 0;
+  while (count < 79) {
+    int byte = nextByte(file);
+    if (byte == END_OF_FILE) break;
+    buffer[count++] = static_cast<char>(byte);
+    if (byte == '\n') break;
+  }
+  buffer[count] = '\0';
+  return count == 0 ? nullptr : buffer;
+}
+
+int readByte(DosFile* file) { return isReadStream(file) ? nextByte(file) : END_OF_FILE; }
+
+bool streamError(DosFile* file) { return file != nullptr && file->failed; }
+
+bool flushStream(DosFile* file) {
+  std::size_t done = 0;
+  while (!file->failed && done < file->buffer.size()) {
+    ssize_t written = fileFaultDue(FileOperation::write, file->path)
+                          ? -1
+                          : write(file->fd, file->buffer.data() + done, file->buffer.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EPIPE) file->pipeBroken = true;
+      file->failed = true;
+    } else {
+      done += static_cast<std::size_t>(written);
+    }
+  }
+  file->buffer.clear();
+  return !file->failed;
+}
+
+void flushAllStreams() {
+  for (DosFile* file : dosFiles.openStreams)
+    if (isWriteStream(file)) flushStream(file);
+}
+
+bool writeBytes(DosFile* file, const char* bytes, std::size_t count) {
+  if (!isWriteStream(file)) return false;
+  for (std::size_t i = 0; i < count && !file->failed; ++i) {
+    if (bytes[i] == '\n') file->buffer.push_back('\r');
+    file->buffer.push_back(bytes[i]);
+    // The printer gets each line as soon as it is complete.
+    bool lineDone = file->kind == StreamKind::printer && bytes[i] == '\n';
+    if (lineDone || file->buffer.size() >= STREAM_BUFFER_SIZE) flushStream(file);
+  }
+  return !file->failed;
+}
+
+bool writeText(DosFile* file, const char* text) {
+  return text != nullptr && writeBytes(file, text, std::strlen(text));
+}
+
+bool formatText(DosFile* file, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list copy;
+  va_copy(copy, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  bool written = false;
+  if (length >= 0) {
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    written = writeBytes(file, text.data(), static_cast<std::size_t>(length));
+  } else if (file != nullptr) {
+    file->failed = true;
+  }
+  va_end(arguments);
+  return written;
+}
