@@ -1,0 +1,60 @@
+// Typing a new description for the current entry in place, and the save reminder.
+#include "browser/description_editor.h"
+
+#include <cstring>
+
+#include "browser/message_box.h"
+#include "browser/page_list.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "catalogue/saving.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int INPUT_CAPACITY = 68;      // admits 67 typed characters
+constexpr int TEXT_OFFSET = 9;          // nine blanks, then the text
+constexpr int TEXT_COPY_COUNT = 70;     // buffer text and what follows: block offsets 9 to 78
+constexpr int EDITS_BEFORE_REMINDER = 10;
+
+// A line feed would split the description line in the catalogue file, a
+// Ctrl-Z would end the file there, and a BEL would ring at every drawing of
+// the page: the editor takes them as ignored keys.
+bool refusedInDescription(int code) { return code == 10 || code == 26 || code == 7; }
+
+// The description block changes only here, after the input has ended, so an
+// interruption during the typing leaves the old description whole.
+void storeDescription(char* block) {
+  char* text = catalogue.lineBuffer + 2;
+  std::memset(block, ' ', TEXT_OFFSET);
+  copyToBlock(text, block + TEXT_OFFSET, TEXT_COPY_COUNT);
+  std::size_t length = std::strlen(block);
+  block[length] = '\n';
+  block[length + 1] = '\0';
+}
+
+void remindToSave() {
+  catalogue.editCount = 0;
+  messageSaveQuestion();
+  // A failed save leaves the edits unsaved: they stay counted, as after a
+  // declined reminder, so the exit question still comes.
+  if (!readYesAnswer() || !saveChanges()) catalogue.editCount = 1;
+}
+
+}  // namespace
+
+void editDescription() {
+  unhighlightEntry();
+  ++catalogue.editCount;
+  moveCursor(12, 2 * catalogue.listCursor.row + 2);
+  setCursorShape(CURSOR_NORMAL);
+  setAttribute(7);
+  clearToEndOfLine();
+
+  catalogue.lineBuffer[0] = static_cast<char>(INPUT_CAPACITY);
+  lineInput(catalogue.lineBuffer, refusedInDescription);
+  storeDescription(currentEntry().descriptionBlock);
+  setCursorShape(CURSOR_HIDDEN);
+
+  if (catalogue.editCount > EDITS_BEFORE_REMINDER) remindToSave();
+}
