@@ -3,18 +3,28 @@
 
 #include <string>
 
-// True when the catalogue file was written whole.
+// Copies the catalogue file to the backup copy once per run, then writes the
+// table over the catalogue file. True when the catalogue file was written
+// whole; on false the old file is still there as it was and the failure has
+// been shown.
 bool saveChanges();
+// Writes the table over ZANTOR.CAT the safe way; true when it was written
+// whole, followed by the done beep. Shows "Cannot open" or "Cannot write".
 bool writeCatalogue();
 
 enum class BackupResult {
-  copied,              // the catalogue file is now in the backup copy
-  noCatalogue,         // there is no catalogue file: nothing copied, nothing shown
-  catalogueUnreadable, // a catalogue file exists but could not be read whole
-  backupFailed,        // the backup copy could not be made ("Cannot create ZANTOR.TMP" shown)
+  copied,               // the catalogue file is now in the backup copy
+  noCatalogue,          // there is no catalogue file: nothing copied, nothing shown
+  catalogueUnreadable,  // the catalogue file exists but could not be opened (nothing shown)
+                        // or not read whole ("Cannot create ZANTOR.TMP" shown); the old
+                        // backup copy is left whole
+  backupFailed,         // the backup copy could not be made ("Cannot create ZANTOR.TMP"
+                        // shown); the old backup copy is left whole
 };
+// Copies ZANTOR.CAT as it stands on disk to ZANTOR.TMP, line by line. Only
+// the files it opened are closed, whatever happens.
 BackupResult copyCatalogueToBackup();
 
 // Writes the whole table (and the tail) in the catalogue format to `path`,
-// the safe way. 0 on success. Shows nothing.
+// the safe way. 0 on success, -1 when nothing was replaced. Shows nothing.
 int writeTableTo(const std::string& path);

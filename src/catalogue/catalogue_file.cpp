@@ -1,0 +1,103 @@
+// Loading ZANTOR.CAT into the EntryTable, giving the blocks back, and the block copies.
+#include "catalogue/catalogue_file.h"
+
+#include <cstring>
+
+#include "app/picture_directory.h"
+#include "browser/message_box.h"
+#include "browser/screen_frame.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/dos_files.h"
+#include "platform/heap_blocks.h"
+
+namespace {
+
+// What a missing description line reads as: the empty description a build writes.
+const char EMPTY_DESCRIPTION[] = "  \n";
+
+// The lines after the 700th pair cannot be shown, but they are kept as read so
+// that a save writes them back and no entry of the file is lost.
+void keepTail(DosFile* file) {
+  do catalogue.tail += catalogue.lineBuffer;
+  while (readLine(catalogue.lineBuffer, file) != nullptr);
+}
+
+}  // namespace
+
+const std::string& catalogueFilePath(const char* extension) {
+  catalogue.pathBuffer =
+      joinPath(programFrame.driveName, programFrame.directoryName, "ZANTOR", extension);
+  return catalogue.pathBuffer;
+}
+
+int loadCatalogue() {
+  catalogue.entryCount = 0;
+  catalogue.tail.clear();
+  DosFile* file = openFile(catalogueFilePath(".CAT"), "rt");
+  if (file == nullptr) {
+    messageNotFound();
+    closeAllFiles();
+    return -1;
+  }
+
+  bool overflow = false;
+  while (readLine(catalogue.lineBuffer, file) != nullptr) {
+    if (catalogue.entryCount == MAX_ENTRIES) {
+      keepTail(file);
+      overflow = true;
+      break;
+    }
+    char* entryBlock = allocateBlock();
+    if (entryBlock == nullptr) {
+      messageOutOfMemory();
+      closeFile(file);
+      return -1;
+    }
+    char* descriptionBlock = allocateBlock();
+    if (descriptionBlock == nullptr) {
+      messageOutOfMemory();
+      freeBlock(entryBlock);
+      closeFile(file);
+      return -1;
+    }
+    const int number = catalogue.entryCount++;
+    CatalogueEntry& entry = entryAt(number);
+    entry.entryBlock = entryBlock;
+    entry.descriptionBlock = descriptionBlock;
+    copyToBlock(catalogue.lineBuffer, entryBlock, LINE_SIZE);
+    if (readLine(catalogue.lineBuffer, file) == nullptr)
+      std::memcpy(catalogue.lineBuffer, EMPTY_DESCRIPTION, sizeof EMPTY_DESCRIPTION);
+    copyToBlock(catalogue.lineBuffer, descriptionBlock, LINE_SIZE);
+    catalogue.markTable[number] = UNMARKED;
+  }
+
+  // A read that failed is not the end of the file: the table holds only part
+  // of the catalogue, and the caller must not take it for a whole one.
+  const bool readFailed = streamError(file);
+  closeFile(file);
+  if (readFailed) {
+    messageNotFound();
+    closeAllFiles();
+    return -1;
+  }
+  drawScreenFrame();
+  if (overflow) messageOnlyFirstEntries();
+  return 0;
+}
+
+void releaseEntries() {
+  for (int n = 0; n < catalogue.entryCount; ++n) {
+    CatalogueEntry& entry = entryAt(n);
+    freeBlock(entry.entryBlock);
+    freeBlock(entry.descriptionBlock);
+    entry = CatalogueEntry{};
+  }
+}
+
+void copyToBlock(const char* buffer, char* block, std::size_t count) {
+  std::memcpy(block, buffer, count);
+}
+
+void copyFromBlock(const char* block, char* buffer, std::size_t count) {
+  std::memcpy(buffer, block, count);
+}

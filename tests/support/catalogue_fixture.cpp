@@ -1,0 +1,47 @@
+// Test catalogues and the common reset of store and browser tests.
+#include "support/catalogue_fixture.h"
+
+#include <cstdio>
+
+#include "app/picture_directory.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/heap_blocks.h"
+#include "platform/keyboard.h"
+#include "support/scratch_directory.h"
+
+std::string entryLineFor(int n) {
+  char line[64];
+  std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p", n);
+  return line;
+}
+
+std::string descriptionLineFor(int n) {
+  char line[64];
+  std::snprintf(line, sizeof line, "         Picture number %d", n);
+  return line;
+}
+
+std::string catalogueText(int pairs) {
+  std::string text;
+  for (int n = 0; n < pairs; ++n) text += entryLineFor(n) + "\r\n" + descriptionLineFor(n) + "\r\n";
+  return text;
+}
+
+void resetForCatalogueTest(const ScratchDirectory& directory) {
+  setKeySource(nullptr);
+  resetDosFiles();
+  resetConsole();
+  resetCatalogueStore();
+  resetProgramFrame();
+  setBlockLimit(-1);
+  setTextMode3();
+  setWrapAdvance(0);
+  setCursorShape(CURSOR_HIDDEN);
+  settlePictureDirectory(directory.path().c_str());
+}
+
+void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes) {
+  writeWholeFile(directory.file("ZANTOR.CAT"), bytes);
+}
