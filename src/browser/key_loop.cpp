@@ -1,0 +1,170 @@
+// The browser's command level: reads one key at a time and dispatches it through two key tables.
+#include "browser/key_loop.h"
+
+#include "browser/description_editor.h"
+#include "browser/message_box.h"
+#include "browser/page_list.h"
+#include "browser/print_command.h"
+#include "browser/tones.h"
+#include "browser/view_command.h"
+#include "builder/build_sequence.h"
+#include "catalogue/catalogue_store.h"
+#include "catalogue/saving.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+enum class Next { stay, leave };
+
+int lastEntry() { return catalogue.entryCount - 1; }
+int16_t lastPage() { return static_cast<int16_t>(lastEntry() / ROWS_PER_PAGE); }
+int16_t lastRow() { return static_cast<int16_t>(lastEntry() % ROWS_PER_PAGE); }
+
+Next redrawAll() {
+  drawPageList();
+  highlightEntry();
+  return Next::stay;
+}
+
+// Ordinary keys.
+
+Next viewCommand() {
+  catalogue.markTable[currentEntryNumber()] = MARKED;
+  viewMarkedPictures();
+  drawPageList();
+  // Coming back from the viewers into full-screen mode can show the cursor.
+  setCursorShape(CURSOR_HIDDEN);
+  highlightEntry();
+  return Next::stay;
+}
+
+Next toggleMark() {
+  unsigned char& mark = catalogue.markTable[currentEntryNumber()];
+  mark = (mark == MARKED) ? UNMARKED : MARKED;
+  highlightEntry();
+  return Next::stay;
+}
+
+Next rebuildCommand() {
+  rebuildCatalogue();
+  if (catalogue.entryCount == 0) {
+    messageNoGifFiles();
+    return Next::leave;
+  }
+  catalogue.listCursor = ListCursor{};
+  return redrawAll();
+}
+
+Next editCommand() {
+  editDescription();
+  return redrawAll();
+}
+
+Next printCommand() {
+  printCatalogue();
+  return redrawAll();
+}
+
+// A failed save has shown its message and left the file as it was: its edits
+// stay counted, so the exit question still offers to save them.
+Next writeCommand() {
+  if (saveChanges()) catalogue.editCount = 0;
+  return redrawAll();
+}
+
+// Extended keys.
+
+Next homeKey() {
+  catalogue.listCursor = ListCursor{};
+  return redrawAll();
+}
+
+Next endKey() {
+  catalogue.listCursor = ListCursor{lastPage(), lastRow()};
+  return redrawAll();
+}
+
+Next pageUpKey() {
+  if (catalogue.listCursor.page > 0) --catalogue.listCursor.page;
+  return redrawAll();
+}
+
+Next pageDownKey() {
+  ListCursor& cursor = catalogue.listCursor;
+  if (cursor.page < lastPage()) ++cursor.page;
+  if (currentEntryNumber() > lastEntry()) cursor.row = lastRow();
+  return redrawAll();
+}
+
+Next upKey() {
+  ListCursor& cursor = catalogue.listCursor;
+  unhighlightEntry();
+  if (cursor.row > 0) {
+    --cursor.row;
+  } else if (cursor.page > 0) {
+    cursor.row = ROWS_PER_PAGE - 1;
+    --cursor.page;
+    drawPageList();
+  }
+  highlightEntry();
+  return Next::stay;
+}
+
+Next downKey() {
+  ListCursor& cursor = catalogue.listCursor;
+  unhighlightEntry();
+  if (currentEntryNumber() == lastEntry()) {
+    highlightEntry();
+    return Next::stay;
+  }
+  if (cursor.row < ROWS_PER_PAGE - 1) {
+    ++cursor.row;
+    highlightEntry();
+    return Next::stay;
+  }
+  cursor.row = 0;
+  return pageDownKey();
+}
+
+struct KeyCommand {
+  int code;
+  Next (*run)();
+};
+
+const KeyCommand ORDINARY_KEYS[] = {
+    {KEY_ENTER, viewCommand},   {' ', toggleMark},         {'B', rebuildCommand},
+    {'b', rebuildCommand},      {'E', editCommand},        {'e', editCommand},
+    {'P', printCommand},        {'p', printCommand},       {'W', writeCommand},
+    {'w', writeCommand},
+};
+
+const KeyCommand EXTENDED_KEYS[] = {
+    {KEY_HOME, homeKey},      {KEY_END, endKey},   {KEY_PAGE_UP, pageUpKey},
+    {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey}, {KEY_DOWN, downKey},
+};
+
+// A key without a command: the error beep, and the highlight as after every key.
+Next noCommand() {
+  errorBeep();
+  highlightEntry();
+  return Next::stay;
+}
+
+template <std::size_t N>
+Next dispatch(const KeyCommand (&table)[N], int code) {
+  for (const KeyCommand& command : table)
+    if (command.code == code) return command.run();
+  return noCommand();
+}
+
+}  // namespace
+
+void runKeyLoop() {
+  for (;;) {
+    const int code = readKey();
+    if (code == KEY_ESC) return;
+    const Next next = (code == 0) ? dispatch(EXTENDED_KEYS, readKey()) : dispatch(ORDINARY_KEYS, code);
+    if (next == Next::leave) return;
+  }
+}
