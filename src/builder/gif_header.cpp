@@ -1,0 +1,102 @@
+// Reading a picture's GIF header up to its first image descriptor's packed byte.
+#include "builder/gif_header.h"
+
+#include "platform/dos_files.h"
+
+namespace {
+
+constexpr int IMAGE_SEPARATOR = ',';
+constexpr int EXTENSION_INTRODUCER = 0x21;
+
+// Passes over `count` bytes; false when the data ends first.
+bool skipBytes(DosFile* file, long count) {
+  for (long i = 0; i < count; ++i)
+    if (readByte(file) == END_OF_FILE) return false;
+  return true;
+}
+
+// Passes over an extension whose introducer has been read: the label, then
+// sub-blocks up to the zero length byte. Their contents are not looked at, so
+// a ',' in a comment or an XMP packet is no image separator. False when the
+// data ends inside it.
+bool skipExtension(DosFile* file) {
+  if (readByte(file) == END_OF_FILE) return false;
+  for (;;) {
+    int length = readByte(file);
+    if (length == END_OF_FILE) return false;
+    if (length == 0) return true;
+    if (!skipBytes(file, length)) return false;
+  }
+}
+
+// Reads up to and including the image separator; false when the data ends first.
+bool findImageSeparator(DosFile* file) {
+  for (;;) {
+    int byte = readByte(file);
+    if (byte == END_OF_FILE) return false;
+    if (byte == IMAGE_SEPARATOR) return true;
+    if (byte == EXTENSION_INTRODUCER && !skipExtension(file)) return false;
+  }
+}
+
+// Steps 2 to 8 on the open file; 0 or -1.
+int readFacts(DosFile* file, GifFacts& facts) {
+  int first = readByte(file);
+  if (first != 'G') return -1;
+  facts.signature[0] = 'G';
+  for (int i = 1; i < 6; ++i) facts.signature[i] = static_cast<char>(readByte(file));
+  facts.signature[6] = '\0';
+
+  facts.width = readWordLE(file);
+  facts.height = readWordLE(file);
+  int packed = readByte(file);
+  facts.tableLetter = (packed & 0x80) ? 'G' : 'L';
+  facts.colours = static_cast<int16_t>(1 << ((packed & 7) + 1));
+
+  // The background colour index, the aspect ratio and the global table.
+  long skipped = 2 + ((packed & 0x80) ? 3L * facts.colours : 0);
+  if (packed == END_OF_FILE || !skipBytes(file, skipped)) return -1;
+  if (!findImageSeparator(file)) return -1;
+
+  // Left, top, width and height are not kept; a read past the end yields
+  // END_OF_FILE, whose low byte is taken as the packed byte.
+  for (int i = 0; i < 8; ++i) readByte(file);
+  int imagePacked = readByte(file);
+  facts.interlaceLetter = (imagePacked & 0x40) ? 'I' : 'S';
+  return 0;
+}
+
+char printable(char byte) {
+  unsigned char value = static_cast<unsigned char>(byte);
+  return (value < 0x20 || value > 0x7E) ? '?' : byte;
+}
+
+}  // namespace
+
+uint16_t readWordLE(DosFile* file) {
+  int low = readByte(file);
+  int high = readByte(file);
+  return static_cast<uint16_t>(low + 256 * high);
+}
+
+int readGifFacts(const std::string& path, GifFacts& facts) {
+  DosFile* file = openFile(path, "rb");
+  if (file == nullptr) return -1;
+  int result = readFacts(file, facts);
+  closeFile(file);
+  return result;
+}
+
+std::string versionText(const GifFacts& facts) {
+  const char* signature = facts.signature;
+  int start = 3;  // without an 'F': the fourth to sixth bytes
+  for (int i = 0; i < 6 && signature[i] != '\0'; ++i) {
+    if (signature[i] == 'F') {
+      start = i + 1;
+      break;
+    }
+  }
+  std::string text;
+  for (int i = start; i < 6 && signature[i] != '\0'; ++i) text += printable(signature[i]);
+  return text;
+}
