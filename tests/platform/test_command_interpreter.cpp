@@ -1,0 +1,131 @@
+// The viewer batch file: found in any case, translated to a shell script, its argument never pasted in.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/batch_script.h"
+#include "platform/command_interpreter.h"
+#include "platform/dos_files.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+struct TranslationCase {
+  const char* batch;
+  const char* script;
+};
+
+TEST(BatchTranslation, ParametersBecomePositionalParameters) {
+  const TranslationCase cases[] = {
+      {"viewer %1\n", "viewer \"$1\"\n"},
+      {"viewer \"%1\"\n", "viewer \"$1\"\n"},
+      {"viewer '%1'\n", "viewer ''\"$1\"''\n"},
+      {"echo %0 %2 %9\n", "echo \"$0\" \"$2\" \"$9\"\n"},
+      {"echo 100%% %%1\n", "echo 100% %1\n"},
+      {"echo 50% off\n", "echo 50% off\n"},
+      {"echo \"a %1 b\" %1\n", "echo \"a $1 b\" \"$1\"\n"},
+      {"echo \\\"%1\n", "echo \\\"\"$1\"\n"},  // an escaped quote opens nothing
+      {"dir\\%1\n", "dir\\\\\"$1\"\n"},       // a DOS backslash stays a backslash
+      {"@viewer %1\n", "viewer \"$1\"\n"},
+      {"  @viewer %1\n", "  viewer \"$1\"\n"},
+      {"@ECHO OFF\nviewer %1\n", "viewer \"$1\"\n"},
+      {"echo off\n@Echo  Off  \nx\n", "x\n"},
+      {"echo offer\n", "echo offer\n"},
+      {"REM a remark %1\nrem\n  Rem x\n:: a label\nremark\n", "remark\n"},
+      {"echo \"two\nREM lines\"\n", "echo \"two\nREM lines\"\n"},  // inside quotes a line is no remark
+      {"last %1", "last \"$1\"\n"},
+  };
+  for (const TranslationCase& c : cases) EXPECT_EQ(translateBatchText(c.batch), c.script) << c.batch;
+}
+
+class CommandInterpreter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetDosFiles();
+    before = currentDirectory();
+    const char* path = getenv("PATH");
+    oldPath = path != nullptr ? path : "";
+    const char* comspec = getenv("COMSPEC");
+    hadComspec = comspec != nullptr;
+    if (hadComspec) oldComspec = comspec;
+    unsetenv("COMSPEC");
+    work = scratch.file("work/");
+    bin = scratch.file("bin/");
+    ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    log = scratch.file("log");
+  }
+  void TearDown() override {
+    EXPECT_EQ(chdir(before.c_str()), 0);
+    setenv("PATH", oldPath.c_str(), 1);
+    if (hadComspec) setenv("COMSPEC", oldComspec.c_str(), 1);
+    resetDosFiles();
+  }
+  // A batch file that writes each of its arguments to the log on a line of its own.
+  void logger(const std::string& where) {
+    writeWholeFile(where, "@ECHO OFF\r\nREM log the picture\r\nprintf '%s\\n' \"%0\" %1 >> '" +
+                              log + "'\r\n\x1Aprintf 'after Ctrl-Z\\n' >> '" + log + "'\r\n");
+  }
+  ScratchDirectory scratch;
+  std::string before, oldPath, oldComspec, work, bin, log;
+  bool hadComspec = false;
+};
+
+TEST_F(CommandInterpreter, RunsTheBatchFileOfTheCurrentDirectoryWithItsArgument) {
+  logger(work + "ZANTORV.BAT");
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/pics/CAT.GIF"), 0);
+  EXPECT_EQ(readWholeFile(log), "ZANTORV.BAT\n/pics/CAT.GIF\n");
+}
+
+TEST_F(CommandInterpreter, FindsTheBatchFileOnPathInAnyCase) {
+  logger(bin + "zantorv.bat");
+  setenv("PATH", (scratch.file("none") + "::" + bin + ":" + oldPath).c_str(), 1);
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/pics/dog.gif"), 0);
+  EXPECT_EQ(readWholeFile(log), "ZANTORV.BAT\n/pics/dog.gif\n");
+}
+
+TEST_F(CommandInterpreter, HostileNamesArriveAsOnePlainArgument) {
+  logger(work + "ZANTORV.BAT");
+  const char* names[] = {
+      "/p/$(touch PWNED).GIF", "/p/a;touch PWNED.GIF", "/p/`touch PWNED`.GIF",
+      "/p/a&touch PWNED&.GIF", "/p/it's (1)!.GIF",     "/p/\"q\" $HOME *.GIF",
+      "/p/two  blanks.GIF",    "-n",
+  };
+  std::string expected = "";
+  for (const char* name : names) {
+    EXPECT_EQ(runCommandLine("ZANTORV.BAT", name), 0) << name;
+    expected += std::string("ZANTORV.BAT\n") + name + "\n";
+  }
+  EXPECT_EQ(readWholeFile(log), expected);
+  EXPECT_FALSE(fileExists(work + "PWNED"));
+  EXPECT_FALSE(fileExists(work + "PWNED&.GIF"));
+  EXPECT_FALSE(fileExists(work + "PWNED.GIF"));
+}
+
+TEST_F(CommandInterpreter, TheShellNamedByComspecRunsTheScript) {
+  std::string shell = bin + "myshell";
+  writeWholeFile(shell, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + log + "'\n");
+  ASSERT_EQ(chmod(shell.c_str(), 0755), 0);
+  writeWholeFile(work + "ZANTORV.BAT", "view %1\r\n");
+  setenv("COMSPEC", shell.c_str(), 1);
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), 0);
+  EXPECT_EQ(readWholeFile(log), "-c|view \"$1\"\n|ZANTORV.BAT|/p/A.GIF|");
+}
+
+TEST_F(CommandInterpreter, MissingBatchFileOrShellGivesMinusOne) {
+  setenv("PATH", bin.c_str(), 1);
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
+  logger(work + "ZANTORV.BAT");
+  setenv("COMSPEC", (bin + "no-such-shell").c_str(), 1);
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
+  EXPECT_FALSE(fileExists(log));
+}
+
+TEST_F(CommandInterpreter, AFailingViewerIsNotReported) {
+  writeWholeFile(work + "ZANTORV.BAT", "exit 3\n");
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), 0);
+}
+
+}  // namespace

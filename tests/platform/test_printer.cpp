@@ -1,0 +1,113 @@
+// The printer: lp on PATH fed through a pipe, its exit status, and the port status.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/dos_files.h"
+#include "platform/printer.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+// Puts a directory of the test's own first on PATH, with an `lp` in it.
+class Printer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetDosFiles();
+    const char* path = getenv("PATH");
+    oldPath = path != nullptr ? path : "";
+    bin = scratch.file("bin");
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+  }
+  void TearDown() override {
+    setPrinterStatusSource(nullptr);
+    resetDosFiles();
+    setenv("PATH", oldPath.c_str(), 1);
+  }
+  void fakeLp(const std::string& body) {
+    writeWholeFile(bin + "/lp", "#!/bin/sh\n" + body);
+    ASSERT_EQ(chmod((bin + "/lp").c_str(), 0755), 0);
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  }
+  ScratchDirectory scratch;
+  std::string oldPath, bin;
+};
+
+TEST_F(Printer, LinesReachLpWithCrLfAndItsArguments) {
+  std::string saved = scratch.file("printed"), arguments = scratch.file("arguments");
+  fakeLp("printf '%s|' \"$@\" > '" + arguments + "'\necho request id is lp-1\ncat > '" + saved +
+         "'\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(printerStatus(0), 0);
+  EXPECT_TRUE(writeText(printer, "CAT      GIF 87a\n"));
+  EXPECT_TRUE(writeText(printer, "  a cat\n\f"));
+  EXPECT_EQ(closeFile(printer), 0);
+  EXPECT_EQ(readWholeFile(saved), "CAT      GIF 87a\r\n  a cat\r\n\f");
+  EXPECT_EQ(readWholeFile(arguments), "-s|-t|ZANTOR.CAT|");
+}
+
+TEST_F(Printer, EachLineIsPassedOnAtItsLineFeed) {
+  std::string saved = scratch.file("printed");
+  fakeLp("cat > '" + saved + "'\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  EXPECT_TRUE(writeText(printer, "first line\n"));
+  std::string seen;
+  for (int i = 0; i < 200 && seen != "first line\r\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (access(saved.c_str(), F_OK) == 0) seen = readWholeFile(saved);
+  }
+  EXPECT_EQ(seen, "first line\r\n");
+  EXPECT_EQ(closeFile(printer), 0);
+}
+
+TEST_F(Printer, AFailingLpIsAPrinterError) {
+  fakeLp("cat > /dev/null\nexit 1\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  writeText(printer, "line\n");
+  EXPECT_NE(closeFile(printer), 0);
+}
+
+TEST_F(Printer, AnLpThatEndsEarlyTurnsTheStatusBadAndDoesNotKillUs) {
+  fakeLp("exit 0\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  int status = 0;
+  for (int i = 0; i < 500 && status == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    status = printerStatus(0);
+  }
+  EXPECT_EQ(status & PRINTER_FAILURE_MASK, PRINTER_IO_ERROR);
+  // Writing into the broken pipe fails instead of raising SIGPIPE.
+  std::string line(100, 'x');
+  line += '\n';
+  bool written = true;
+  for (int i = 0; i < 10; ++i) written = writeText(printer, line.c_str()) && written;
+  EXPECT_FALSE(written);
+  EXPECT_EQ(printerStatus(0), PRINTER_IO_ERROR);
+  EXPECT_NE(closeFile(printer), 0);
+  EXPECT_EQ(printerStatus(0), 0);  // no printer open any more
+}
+
+TEST_F(Printer, NoLpOnPathMeansNoPrinter) {
+  setenv("PATH", bin.c_str(), 1);
+  EXPECT_EQ(openPrinter(), nullptr);
+}
+
+TEST_F(Printer, TheStatusSourceCanBeReplaced) {
+  struct OutOfPaper : PrinterStatusSource {
+    int status(int port) override { return port == 0 ? PRINTER_OUT_OF_PAPER : 0; }
+  } outOfPaper;
+  setPrinterStatusSource(&outOfPaper);
+  EXPECT_EQ(printerStatus(0), PRINTER_OUT_OF_PAPER);
+  setPrinterStatusSource(nullptr);
+  EXPECT_EQ(printerStatus(0), 0);
+}
+
+}  // namespace
