@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
 #include "support/scratch_directory.h"
@@ -32,6 +33,7 @@ std::string catalogueText(int pairs) {
 void resetForCatalogueTest(const ScratchDirectory& directory) {
   setKeySource(nullptr);
   resetDosFiles();
+  resetFileFaults();
   resetConsole();
   resetCatalogueStore();
   resetProgramFrame();

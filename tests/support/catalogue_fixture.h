@@ -14,8 +14,9 @@ std::string descriptionLineFor(int n);
 std::string catalogueText(int pairs);
 
 // Resets the console, the store, the picture directory, the block limit, the
-// file services and the key source; then text mode 3, wrap advance 0, a
-// hidden cursor, and the picture directory settled on `directory`.
+// file services with their armed faults, and the key source; then text mode
+// 3, wrap advance 0, a hidden cursor, and the picture directory settled on
+// `directory`.
 void resetForCatalogueTest(const ScratchDirectory& directory);
 // Writes `bytes` as the directory's ZANTOR.CAT.
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes);

@@ -1,0 +1,229 @@
+// Loading ZANTOR.CAT into the EntryTable, running out of blocks, the 700-pair limit, and releasing.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "browser/screen_frame.h"
+#include "platform/dos_file_stream.h"
+#include "platform/file_faults.h"
+#include "platform/heap_blocks.h"
+#include "platform/keyboard.h"
+#include "support/catalogue_fixture.h"
+#include "support/message_log.h"
+#include "support/recorders.h"
+#include "support/scratch_directory.h"
+#include "support/screen_reader.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+std::string blockText(const char* block) { return std::string(block, strnlen(block, LINE_SIZE)); }
+
+Pairs loadedPairs() {
+  Pairs pairs;
+  for (int n = 0; n < catalogue.entryCount; ++n)
+    pairs.emplace_back(blockText(entryAt(n).entryBlock), blockText(entryAt(n).descriptionBlock));
+  return pairs;
+}
+
+std::string frameCount() { return screenText(65, 24, 3); }
+
+class LoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetForCatalogueTest(directory);
+    setKeySource(&keys);
+    // A frame with another count, so a redraw by the load shows.
+    catalogue.entryCount = 123;
+    drawScreenFrame();
+    catalogue.entryCount = 0;
+  }
+  void TearDown() override {
+    setKeySource(nullptr);
+    resetCatalogueStore();
+    setBlockLimit(-1);
+    resetFileFaults();
+  }
+  ScratchDirectory directory;
+  ScriptedKeys keys;
+  MessageLog log;
+  SpeakerRecorder speaker;
+  PauseRecorder pauses;
+};
+
+struct LoadCase {
+  const char* name;
+  std::string bytes;
+  Pairs pairs;
+};
+
+class LoadCases : public LoadTest, public ::testing::WithParamInterface<LoadCase> {};
+
+const std::string X79(79, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallFiles, LoadCases,
+    ::testing::Values(
+        LoadCase{"Empty", "", {}},
+        LoadCase{"TwoLines", "CAT      GIF\r\n  A cat\r\n", {{"CAT      GIF\n", "  A cat\n"}}},
+        LoadCase{"LineFeedOnly", "A\nB\nC\nD\n", {{"A\n", "B\n"}, {"C\n", "D\n"}}},
+        LoadCase{"CtrlZEndsTheData", "A\r\nB\r\n\x1a" "C\r\nD\r\n", {{"A\n", "B\n"}}},
+        LoadCase{"NulDroppedLikeCr", std::string("AB\0CD\r\nE\0\r\n", 11), {{"ABCD\n", "E\n"}}},
+        // 79 characters fill the buffer: the line end is read as a line of its
+        // own, and the pairing shifts from there on.
+        LoadCase{"SeventyNineCharacters", X79 + "\r\nD\r\n", {{X79, "\n"}, {"D\n", "  \n"}}},
+        LoadCase{"SeventyEightCharacters", X79.substr(1) + "\r\nD\r\n", {{X79.substr(1) + "\n", "D\n"}}},
+        LoadCase{"LastLineWithoutLineEnd", "A\r\nB", {{"A\n", "B"}}},
+        LoadCase{"EntryLineWithoutDescription", "A\r\nB\r\nC\r\n", {{"A\n", "B\n"}, {"C\n", "  \n"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(LoadCases, FillsTheTableAndRedrawsTheFrame) {
+  writeCatalogueFile(directory, GetParam().bytes);
+  catalogue.markTable[0] = MARKED;
+  EXPECT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(loadedPairs(), GetParam().pairs);
+  EXPECT_EQ(blocksInUse(), 2 * catalogue.entryCount);
+  for (int n = 0; n < catalogue.entryCount; ++n) EXPECT_EQ(catalogue.markTable[n], UNMARKED) << n;
+  char count[8];
+  std::snprintf(count, sizeof count, "%03d", catalogue.entryCount);
+  EXPECT_EQ(frameCount(), count);
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_TRUE(dosFiles.openStreams.empty());
+  EXPECT_TRUE(catalogue.tail.empty());
+}
+
+TEST_F(LoadTest, TwentyOnePairsFillThreePages) {
+  writeCatalogueFile(directory, catalogueText(21));
+  ASSERT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(catalogue.entryCount, 21);
+  EXPECT_EQ(frameCount(), "021");
+  EXPECT_EQ(blockText(catalogue.entryTable[0][9].entryBlock), entryLineFor(9) + "\n");
+  EXPECT_EQ(blockText(catalogue.entryTable[1][0].entryBlock), entryLineFor(10) + "\n");
+  EXPECT_EQ(blockText(catalogue.entryTable[2][0].entryBlock), entryLineFor(20) + "\n");
+  EXPECT_EQ(blockText(catalogue.entryTable[2][0].descriptionBlock), descriptionLineFor(20) + "\n");
+  EXPECT_EQ(catalogue.entryTable[2][1].entryBlock, nullptr);
+}
+
+TEST_F(LoadTest, MissingFileIsReported) {
+  keys.add('x');
+  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_EQ(catalogue.entryCount, 0);
+  EXPECT_EQ(log.messages, std::vector<std::string>{"     File ZANTOR.CAT not found."});
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(frameCount(), "123");
+  EXPECT_EQ(catalogue.pathBuffer, directory.file("ZANTOR.CAT"));
+}
+
+// A read that fails half-way is not the end of the catalogue: the load says
+// so, and the frame does not show the part that was read as the whole.
+TEST_F(LoadTest, ReadErrorIsNotTakenForTheEnd) {
+  writeCatalogueFile(directory, catalogueText(200));
+  injectFileFault(FileOperation::read, EIO, 1);
+  keys.add('x');
+  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_GT(catalogue.entryCount, 0);
+  EXPECT_LT(catalogue.entryCount, 200);
+  EXPECT_EQ(log.messages, std::vector<std::string>{"     File ZANTOR.CAT not found."});
+  EXPECT_EQ(frameCount(), "123");
+  EXPECT_TRUE(dosFiles.openStreams.empty());
+}
+
+struct BlockLimitCase {
+  const char* name;
+  long limit;
+};
+
+class BlockLimitCases : public LoadTest, public ::testing::WithParamInterface<BlockLimitCase> {};
+
+// Three pairs; the limit leaves room for one entry and then refuses the
+// second one's entry block (2) or its description block (3).
+INSTANTIATE_TEST_SUITE_P(HalfMadeEntry, BlockLimitCases,
+                         ::testing::Values(BlockLimitCase{"OnEntryBlock", 2},
+                                           BlockLimitCase{"OnDescriptionBlock", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BlockLimitCases, KeepsTheWholeEntriesOnly) {
+  writeCatalogueFile(directory, catalogueText(3));
+  setBlockLimit(GetParam().limit);
+  keys.add('x');
+  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_EQ(catalogue.entryCount, 1);
+  EXPECT_EQ(blocksInUse(), 2);
+  EXPECT_EQ(loadedPairs(), (Pairs{{entryLineFor(0) + "\n", descriptionLineFor(0) + "\n"}}));
+  EXPECT_EQ(entryAt(1).entryBlock, nullptr);
+  EXPECT_EQ(entryAt(1).descriptionBlock, nullptr);
+  EXPECT_EQ(log.messages, std::vector<std::string>{"           Out of memory."});
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(frameCount(), "123");
+  EXPECT_TRUE(dosFiles.openStreams.empty());
+}
+
+TEST_F(LoadTest, MoreThanSevenHundredPairsKeepTheRestAsTail) {
+  // The 701st pair, a line longer than a buffer, and a last line without its end.
+  const std::string rest = entryLineFor(700) + "\r\n" + std::string(100, 'y') + "\r\nlast";
+  writeCatalogueFile(directory, catalogueText(700) + rest);
+  keys.add('x');
+  EXPECT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(catalogue.entryCount, MAX_ENTRIES);
+  EXPECT_EQ(blocksInUse(), 2 * MAX_ENTRIES);
+  EXPECT_EQ(blockText(catalogue.entryTable[69][9].descriptionBlock), descriptionLineFor(699) + "\n");
+  EXPECT_EQ(catalogue.tail, entryLineFor(700) + "\n" + std::string(100, 'y') + "\nlast");
+  EXPECT_EQ(frameCount(), "700");
+  EXPECT_EQ(log.messages, std::vector<std::string>{"  Only the first 700 entries shown."});
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(LoadTest, ExactlySevenHundredPairsAreNoOverflow) {
+  writeCatalogueFile(directory, catalogueText(700));
+  EXPECT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(catalogue.entryCount, MAX_ENTRIES);
+  EXPECT_TRUE(catalogue.tail.empty());
+  EXPECT_TRUE(log.messages.empty());
+}
+
+// The rebuild's road: release, a new (smaller) file, load again, and again.
+TEST_F(LoadTest, ReleaseAndReloadLoseNoBlock) {
+  const int sizes[] = {12, 5, 1, 7};
+  for (int pairs : sizes) {
+    writeCatalogueFile(directory, catalogueText(pairs));
+    ASSERT_EQ(loadCatalogue(), 0);
+    EXPECT_EQ(blocksInUse(), 2 * pairs);
+    catalogue.markTable[0] = MARKED;
+    releaseEntries();
+    EXPECT_EQ(blocksInUse(), 0);
+    EXPECT_EQ(catalogue.entryCount, pairs);
+    for (int n = 0; n < pairs; ++n) EXPECT_EQ(entryAt(n).entryBlock, nullptr);
+  }
+  writeCatalogueFile(directory, catalogueText(2));
+  ASSERT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(catalogue.markTable[0], UNMARKED);
+}
+
+TEST(BlockCopies, MoveRawBytesPastTerminators) {
+  char block[LINE_SIZE] = {};
+  const char buffer[6] = {'a', '\0', 'b', '\n', 'c', 'd'};
+  copyToBlock(buffer, block + 10, sizeof buffer);
+  EXPECT_EQ(std::string(block + 10, 6), std::string(buffer, 6));
+  EXPECT_EQ(block[9], '\0');
+  EXPECT_EQ(block[16], '\0');
+  char out[6] = {};
+  copyFromBlock(block + 10, out, 5);
+  EXPECT_EQ(std::string(out, 5), std::string(buffer, 5));
+  EXPECT_EQ(out[5], '\0');
+}
+
+TEST(CataloguePath, JoinedFromThePictureDirectory) {
+  ScratchDirectory directory;
+  resetForCatalogueTest(directory);
+  EXPECT_EQ(catalogueFilePath(".TMP"), directory.path() + "ZANTOR.TMP");
+  EXPECT_EQ(catalogue.pathBuffer, directory.path() + "ZANTOR.TMP");
+  EXPECT_EQ(catalogueFilePath(".CAT"), directory.path() + "ZANTOR.CAT");
+}
+
+}  // namespace
