@@ -12,7 +12,20 @@ void noteTerminalLost();
 using TerminationHandler = void (*)(int signal);
 void setTerminationHandler(TerminationHandler handler);
 // Called by key reads and pauses: runs the handler when a termination is pending.
+// Without a handler, or when the handler returns, the terminal is closed and
+// the process ends by the signal itself. Does nothing while the ending runs.
 void runPendingTermination();
+
+// The read end of the self-pipe every handled signal writes a byte to, so a
+// wait that polls it beside its own descriptor wakes at once. -1 until the
+// handlers are installed.
+int signalWakeDescriptor();
+// Empties the self-pipe; the notes themselves stay.
+void drainSignalWake();
+// True once for every run of resizes (SIGWINCH) since the last call.
+bool takeResizeRequest();
+// Forgets every noted signal, the handler and a running ending (tests).
+void resetSignals();
 
 // While alive, SIGINT and SIGQUIT are ignored by this process, so that they
 // reach the child that runs in the foreground (a viewer, the spooler).
@@ -22,4 +35,7 @@ class ChildSignalGuard {
   ~ChildSignalGuard();
   ChildSignalGuard(const ChildSignalGuard&) = delete;
   ChildSignalGuard& operator=(const ChildSignalGuard&) = delete;
+  // For a forked child before it execs: SIGINT and SIGQUIT back to their
+  // defaults, since an ignored signal stays ignored across exec.
+  static void restoreDefaultsInChild();
 };

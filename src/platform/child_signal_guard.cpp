@@ -1,0 +1,43 @@
+// Ignoring SIGINT and SIGQUIT while a child runs in the foreground, as system() does.
+#include <signal.h>
+
+#include "platform/signals.h"
+
+namespace {
+
+// Guards may nest: the outermost one saves and restores.
+struct ChildGuardState {
+  int depth = 0;
+  struct sigaction savedInterrupt {};
+  struct sigaction savedQuit {};
+};
+
+ChildGuardState childGuardState;
+
+struct sigaction withHandler(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
+}  // namespace
+
+ChildSignalGuard::ChildSignalGuard() {
+  if (childGuardState.depth++ > 0) return;
+  struct sigaction ignore = withHandler(SIG_IGN);
+  sigaction(SIGINT, &ignore, &childGuardState.savedInterrupt);
+  sigaction(SIGQUIT, &ignore, &childGuardState.savedQuit);
+}
+
+ChildSignalGuard::~ChildSignalGuard() {
+  if (--childGuardState.depth > 0) return;
+  sigaction(SIGINT, &childGuardState.savedInterrupt, nullptr);
+  sigaction(SIGQUIT, &childGuardState.savedQuit, nullptr);
+}
+
+void ChildSignalGuard::restoreDefaultsInChild() {
+  struct sigaction standard = withHandler(SIG_DFL);
+  sigaction(SIGINT, &standard, nullptr);
+  sigaction(SIGQUIT, &standard, nullptr);
+}

@@ -1,0 +1,229 @@
+// The escape sequence table of xterm, tmux/screen, rxvt and the Linux console, and the decoder.
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// One key a terminal sends as an escape sequence: the bytes after ESC, and
+// the codes read for it (0 and a scan code, or one plain code).
+struct SequenceKey {
+  const char* sequence;
+  int code;
+  bool extended;
+};
+
+constexpr SequenceKey sequenceKeys[] = {
+    // Cursor keys: normal mode (ESC [) and application mode (ESC O).
+    {"[A", KEY_UP, true}, {"[B", KEY_DOWN, true}, {"[C", KEY_RIGHT, true}, {"[D", KEY_LEFT, true},
+    {"OA", KEY_UP, true}, {"OB", KEY_DOWN, true}, {"OC", KEY_RIGHT, true}, {"OD", KEY_LEFT, true},
+    // Home and End: xterm, both modes.
+    {"[H", KEY_HOME, true}, {"[F", KEY_END, true}, {"OH", KEY_HOME, true}, {"OF", KEY_END, true},
+    // The editing keys: VT220 style (tmux, screen, the Linux console, xterm),
+    // with rxvt's Home and End.
+    {"[1~", KEY_HOME, true}, {"[2~", KEY_INSERT, true}, {"[3~", KEY_DELETE, true},
+    {"[4~", KEY_END, true}, {"[5~", KEY_PAGE_UP, true}, {"[6~", KEY_PAGE_DOWN, true},
+    {"[7~", KEY_HOME, true}, {"[8~", KEY_END, true},
+    // F1-F4: xterm and tmux (ESC O P..S), rxvt and PuTTY (ESC [ 11~..14~).
+    {"OP", KEY_F1, true}, {"OQ", KEY_F1 + 1, true}, {"OR", KEY_F1 + 2, true},
+    {"OS", KEY_F1 + 3, true}, {"[11~", KEY_F1, true}, {"[12~", KEY_F1 + 1, true},
+    {"[13~", KEY_F1 + 2, true}, {"[14~", KEY_F1 + 3, true},
+    // F1-F5 on the Linux console.
+    {"[[A", KEY_F1, true}, {"[[B", KEY_F1 + 1, true}, {"[[C", KEY_F1 + 2, true},
+    {"[[D", KEY_F1 + 3, true}, {"[[E", KEY_F1 + 4, true},
+    // F5-F12: the same everywhere.
+    {"[15~", KEY_F1 + 4, true}, {"[17~", KEY_F1 + 5, true}, {"[18~", KEY_F1 + 6, true},
+    {"[19~", KEY_F1 + 7, true}, {"[20~", KEY_F1 + 8, true}, {"[21~", KEY_F10, true},
+    {"[23~", KEY_F11, true}, {"[24~", KEY_F12, true},
+    // The keypad's Enter in application keypad mode.
+    {"OM", KEY_ENTER, false},
+};
+
+constexpr unsigned char ESC = 0x1B, DEL = 0x7F;
+constexpr std::size_t LONGEST_SEQUENCE = 16;  // longer ones match no entry anyway
+
+bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
+// Parameters and intermediates of a control sequence.
+bool isCsiMiddleByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
+
+void addExtended(std::vector<int>& codes, int scanCode) {
+  codes.push_back(0);
+  codes.push_back(scanCode);
+}
+
+}  // namespace
+
+void KeyDecoder::feed(unsigned char byte, std::vector<int>& codes) {
+  switch (state_) {
+    case State::ground:
+      feedGround(byte, codes);
+      return;
+    case State::utf8:
+      feedUtf8(byte, codes);
+      return;
+    case State::escape:
+      if (byte == '[') {
+        state_ = State::csi;
+      } else if (byte == 'O') {
+        state_ = State::ss3;
+      } else {
+        codes.push_back(KEY_ESC);
+        state_ = State::ground;
+        feedGround(byte, codes);
+        return;
+      }
+      sequence_.assign(1, static_cast<char>(byte));
+      sequenceTooLong_ = false;
+      return;
+    case State::csi:
+      if (sequence_ == "[" && byte == '[') {
+        sequence_ += '[';
+        state_ = State::linuxFunction;
+      } else if (isCsiMiddleByte(byte)) {
+        appendToSequence(byte);
+      } else if (isFinalByte(byte)) {
+        appendToSequence(byte);
+        finishSequence(codes);
+      } else {
+        abandonSequence(codes);
+        feedGround(byte, codes);
+      }
+      return;
+    case State::ss3:
+      if (isParameterByte(byte)) {
+        appendToSequence(byte);
+      } else if (isFinalByte(byte)) {
+        appendToSequence(byte);
+        finishSequence(codes);
+      } else {
+        abandonSequence(codes);
+        feedGround(byte, codes);
+      }
+      return;
+    case State::linuxFunction:
+      if (isFinalByte(byte)) {
+        appendToSequence(byte);
+        finishSequence(codes);
+      } else {
+        abandonSequence(codes);
+        feedGround(byte, codes);
+      }
+      return;
+  }
+}
+
+void KeyDecoder::feedGround(unsigned char byte, std::vector<int>& codes) {
+  if (byte == ESC) {
+    state_ = State::escape;
+  } else if (byte == 0) {
+    // Ctrl-Space: ignored, so a 0 is only ever the start of an extended key.
+  } else if (byte == DEL || byte == KEY_BACKSPACE) {
+    codes.push_back(KEY_BACKSPACE);
+  } else if (byte < 0x80) {
+    codes.push_back(byte);
+  } else if (byte >= 0xC2 && byte <= 0xDF) {
+    state_ = State::utf8;
+    character_ = byte & 0x1F;
+    continuationBytesLeft_ = 1;
+    smallestCharacter_ = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    state_ = State::utf8;
+    character_ = byte & 0x0F;
+    continuationBytesLeft_ = 2;
+    smallestCharacter_ = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    state_ = State::utf8;
+    character_ = byte & 0x07;
+    continuationBytesLeft_ = 3;
+    smallestCharacter_ = 0x10000;
+  }
+  // Any other byte (a stray continuation byte, 0xC0, 0xC1, 0xF5-0xFF) is
+  // no character at all and is dropped.
+}
+
+void KeyDecoder::feedUtf8(unsigned char byte, std::vector<int>& codes) {
+  if ((byte & 0xC0) != 0x80) {
+    // The character was broken off: drop it and decode this byte afresh.
+    state_ = State::ground;
+    feedGround(byte, codes);
+    return;
+  }
+  character_ = (character_ << 6) | (byte & 0x3F);
+  if (--continuationBytesLeft_ > 0) return;
+  state_ = State::ground;
+  bool wellFormed = character_ >= smallestCharacter_ && character_ <= 0x10FFFF &&
+                    !(character_ >= 0xD800 && character_ <= 0xDFFF);
+  if (!wellFormed) return;
+  int key = unicodeToCp437Key(character_);
+  if (key >= 0) codes.push_back(key);
+}
+
+void KeyDecoder::appendToSequence(unsigned char byte) {
+  if (sequence_.size() < LONGEST_SEQUENCE) {
+    sequence_ += static_cast<char>(byte);
+  } else {
+    sequenceTooLong_ = true;
+  }
+}
+
+void KeyDecoder::finishSequence(std::vector<int>& codes) {
+  state_ = State::ground;
+  if (!sequenceTooLong_) {
+    for (const SequenceKey& key : sequenceKeys) {
+      if (sequence_ == key.sequence) {
+        if (key.extended) {
+          addExtended(codes, key.code);
+        } else {
+          codes.push_back(key.code);
+        }
+        return;
+      }
+    }
+  }
+  addExtended(codes, KEY_UNKNOWN_SEQUENCE);
+}
+
+void KeyDecoder::abandonSequence(std::vector<int>& codes) {
+  state_ = State::ground;
+  if (sequence_.size() == 1) {
+    // Only ESC [ or ESC O came: the user typed Esc, then '[' or 'O'.
+    codes.push_back(KEY_ESC);
+    codes.push_back(static_cast<unsigned char>(sequence_[0]));
+  } else {
+    addExtended(codes, KEY_UNKNOWN_SEQUENCE);
+  }
+}
+
+void KeyDecoder::timeout(std::vector<int>& codes) {
+  switch (state_) {
+    case State::ground:
+      return;
+    case State::escape:
+      codes.push_back(KEY_ESC);
+      state_ = State::ground;
+      return;
+    case State::utf8:
+      state_ = State::ground;
+      return;
+    case State::csi:
+    case State::ss3:
+    case State::linuxFunction:
+      abandonSequence(codes);
+      return;
+  }
+}
+
+std::vector<int> decodeKeyBytes(std::span<const unsigned char> bytes) {
+  KeyDecoder decoder;
+  std::vector<int> codes;
+  for (unsigned char byte : bytes) decoder.feed(byte, codes);
+  decoder.timeout(codes);
+  return codes;
+}
+
+std::vector<int> decodeKeyBytes(const std::string& bytes) {
+  return decodeKeyBytes(std::span<const unsigned char>(
+      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+}

@@ -1,0 +1,59 @@
+// Turns the bytes a terminal sends into DOS key codes, from one table of escape sequences.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+// The scan code, after 0, of an escape sequence that is no key of the table
+// (a modified arrow such as ESC [ 1;5A, Shift-Tab, keypad 5, ...). The whole
+// sequence is that one key. No command uses this code.
+constexpr int KEY_UNKNOWN_SEQUENCE = 0xFE;
+
+// How long a lone ESC, or an escape sequence or UTF-8 character begun, waits
+// for its next byte before it is ended.
+constexpr int KEY_BYTE_WAIT_MS = 25;
+
+// A decoder fed byte by byte. Every byte is consumed: a byte that cannot
+// continue what is pending ends it and is then decoded on its own.
+//
+// - ESC then '[' or 'O' begins an escape sequence; ESC then any other byte is
+//   the Esc key (27), and that byte is decoded next. ESC [ or ESC O ended by
+//   the wait or by a byte that cannot continue them is Esc and '[' or 'O'.
+// - A finished sequence gives the codes its table entry names, or 0 and
+//   KEY_UNKNOWN_SEQUENCE; so does a longer sequence broken off.
+// - 127 and 8 give 8; NUL is ignored; other bytes below 0x80 are themselves.
+// - UTF-8 is decoded and mapped through CP437's upper half; characters it
+//   lacks are ignored. A broken UTF-8 sequence (a lead byte not followed by
+//   enough continuation bytes, a stray continuation byte, an overlong form, a
+//   surrogate) is dropped; only its own bytes are lost.
+class KeyDecoder {
+ public:
+  // Takes one byte; appends the codes of every key it completes.
+  void feed(unsigned char byte, std::vector<int>& codes);
+  // No byte came within KEY_BYTE_WAIT_MS: ends whatever waits.
+  void timeout(std::vector<int>& codes);
+  // True while a begun key waits for more bytes (the reader must time it out).
+  bool waiting() const { return state_ != State::ground; }
+
+ private:
+  enum class State { ground, escape, csi, linuxFunction, ss3, utf8 };
+  void feedGround(unsigned char byte, std::vector<int>& codes);
+  void feedUtf8(unsigned char byte, std::vector<int>& codes);
+  void appendToSequence(unsigned char byte);
+  void finishSequence(std::vector<int>& codes);
+  void abandonSequence(std::vector<int>& codes);
+
+  State state_ = State::ground;
+  std::string sequence_;  // the bytes after ESC
+  bool sequenceTooLong_ = false;
+  char32_t character_ = 0;
+  int continuationBytesLeft_ = 0;
+  char32_t smallestCharacter_ = 0;
+};
+
+// Decodes a whole byte string as a terminal would send it, followed by a
+// pause: the codes of every key in it. Meant for tests and fuzzing.
+std::vector<int> decodeKeyBytes(std::span<const unsigned char> bytes);
+std::vector<int> decodeKeyBytes(const std::string& bytes);

@@ -1,0 +1,118 @@
+// SIGINT, SIGTERM, SIGHUP and SIGWINCH noted by their handlers, acted on in the program's thread.
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/terminal.h"
+
+namespace {
+
+struct SignalState {
+  volatile sig_atomic_t termination = 0;
+  volatile sig_atomic_t resize = 0;
+  int wakeRead = -1, wakeWrite = -1;
+  bool installed = false;
+  bool ending = false;
+  TerminationHandler handler = nullptr;
+};
+
+SignalState signalState;
+
+extern "C" void noteSignal(int signal) {
+  int savedErrno = errno;
+  if (signal == SIGWINCH) {
+    signalState.resize = 1;
+  } else if (signalState.termination == 0) {
+    signalState.termination = signal;
+  }
+  if (signalState.wakeWrite >= 0) {
+    // A full pipe already wakes every wait, so a failed write loses nothing.
+    ssize_t ignored = write(signalState.wakeWrite, "!", 1);
+    (void)ignored;
+  }
+  errno = savedErrno;
+}
+
+void handle(int signal) {
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read or wait returns EINTR
+  sigaction(signal, &action, nullptr);
+}
+
+// The ending when nobody set one, or the set one came back.
+[[noreturn]] void endBySignal(int signal) {
+  closeTerminal();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  sigaddset(&unblocked, signal);
+  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+  raise(signal);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  if (signalState.installed) return;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+    signalState.wakeRead = ends[0];
+    signalState.wakeWrite = ends[1];
+  }
+  handle(SIGINT);
+  handle(SIGTERM);
+  handle(SIGHUP);
+  handle(SIGWINCH);
+  signal(SIGPIPE, SIG_IGN);
+  signalState.installed = true;
+}
+
+int pendingTermination() { return signalState.termination; }
+
+void noteTerminalLost() {
+  if (signalState.termination == 0) signalState.termination = SIGHUP;
+}
+
+void setTerminationHandler(TerminationHandler handler) { signalState.handler = handler; }
+
+void runPendingTermination() {
+  int signal = signalState.termination;
+  if (signal == 0 || signalState.ending) return;
+  signalState.ending = true;
+  if (signalState.handler != nullptr) signalState.handler(signal);
+  endBySignal(signal);
+}
+
+int signalWakeDescriptor() { return signalState.wakeRead; }
+
+void drainSignalWake() {
+  if (signalState.wakeRead < 0) return;
+  char bytes[64];
+  while (read(signalState.wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
+
+bool takeResizeRequest() {
+  if (signalState.resize == 0) return false;
+  signalState.resize = 0;
+  return true;
+}
+
+void resetSignals() {
+  signalState.termination = 0;
+  signalState.resize = 0;
+  signalState.ending = false;
+  signalState.handler = nullptr;
+  drainSignalWake();
+}

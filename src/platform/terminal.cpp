@@ -1,0 +1,71 @@
+// Opening /dev/tty and installing the terminal's display, keys, speaker and pause clock.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/real_pause_clock.h"
+#include "platform/real_speaker.h"
+#include "platform/signals.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
+
+namespace {
+
+struct TerminalState {
+  int descriptor = -1;
+  std::unique_ptr<TerminalDisplay> display;
+  std::unique_ptr<TerminalKeys> keys;
+  std::unique_ptr<RealSpeaker> speaker;
+  std::unique_ptr<RealPauseClock> clock;
+};
+
+TerminalState terminalState;
+
+}  // namespace
+
+bool openTerminal() {
+  if (terminalState.descriptor >= 0) return true;
+  int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  if (!isatty(descriptor)) {
+    close(descriptor);
+    return false;
+  }
+  // The glyphs need the user's character set (UTF-8 or an ASCII stand-in);
+  // only LC_CTYPE, so numbers are still formatted as the program expects.
+  std::setlocale(LC_CTYPE, "");
+  // The key reads and pauses wait on the signal self-pipe.
+  installSignalHandlers();
+  terminalState.descriptor = descriptor;
+  terminalState.display = std::make_unique<TerminalDisplay>(descriptor);
+  TerminalDisplay* shown = terminalState.display.get();
+  terminalState.keys = std::make_unique<TerminalKeys>(descriptor, shown);
+  terminalState.speaker = std::make_unique<RealSpeaker>(descriptor, shown);
+  terminalState.clock = std::make_unique<RealPauseClock>(shown);
+  setDisplay(shown);
+  setKeySource(terminalState.keys.get());
+  setSpeaker(terminalState.speaker.get());
+  setPauseClock(terminalState.clock.get());
+  return true;
+}
+
+void closeTerminal() {
+  if (terminalState.descriptor < 0) return;
+  leaveTextMode();
+  terminalState.display->leaveFullScreen();
+  setDisplay(nullptr);
+  setKeySource(nullptr);
+  setSpeaker(nullptr);
+  setPauseClock(nullptr);
+  terminalState.clock.reset();
+  terminalState.speaker.reset();
+  terminalState.keys.reset();
+  terminalState.display.reset();
+  close(terminalState.descriptor);
+  terminalState.descriptor = -1;
+}

@@ -1,0 +1,56 @@
+// The screen model shown on the terminal with ncursesw: glyphs, colours, cursor, size notice.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/display.h"
+
+// Not <curses.h> here: its macros (KEY_UP, timeout, ...) clash with ours.
+struct screen;
+
+class TerminalDisplay : public Display {
+ public:
+  // `descriptor` is the open terminal; it stays the caller's.
+  explicit TerminalDisplay(int descriptor);
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  void enterFullScreen() override;
+  void leaveFullScreen() override;
+  // Also takes a pending resize: the whole model is drawn anew.
+  void flush() override;
+  void workTick() override;
+  void writeRaw(const char* bytes, unsigned long count) override;
+
+  bool inFullScreen() const { return fullScreen_; }
+  // In full-screen mode on a terminal smaller than 80x25: only the size
+  // notice shows, and key reads wait.
+  bool showingSizeNotice() const { return fullScreen_ && sizeNotice_; }
+  // The terminal bell, through ncurses while it owns the terminal.
+  void ringBell();
+
+ private:
+  bool start();
+  void takeTerminalSize();
+  void drawCell(int row, int column, const ScreenCell& cell);
+  void drawWholeModel();
+  void showSizeNotice();
+  short colourPair(int foreground, int background);
+
+  int descriptor_;
+  std::FILE* output_ = nullptr;
+  std::FILE* input_ = nullptr;
+  screen* screen_ = nullptr;
+  bool fullScreen_ = false;
+  bool sizeNotice_ = false;
+  bool utf8_ = true;
+  int colourCount_ = 0;  // 0: no colours; 8: bright as bold; 16: bright colours
+  short pairs_[16][8] = {};
+  short nextPair_ = 1;
+  ScreenCell shown_[SCREEN_ROWS][SCREEN_COLUMNS];
+  bool shownValid_ = false;
+  int shownCursorShape_ = -1;
+  long long lastFlushMs_ = 0;
+};
