@@ -1,0 +1,249 @@
+// Viewing marked pictures through a logging ZANTORV.BAT in a scratch current directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/picture_directory.h"
+#include "browser/view_command.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/dos_files.h"
+#include "support/catalogue_fixture.h"
+#include "support/scratch_directory.h"
+#include "support/screen_reader.h"
+#include "support/table_fixture.h"
+
+namespace {
+
+// Restores an environment variable at the end of a test.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) value_ = value;
+  }
+  ~SavedVariable() {
+    if (value_) setenv(name_, value_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Notes when full-screen mode is left and entered, and how many viewers had
+// logged by then.
+class WatchedDisplay : public Display {
+ public:
+  explicit WatchedDisplay(std::string log) : log_(std::move(log)) {}
+  void enterFullScreen() override { events.push_back("enter after " + logged()); }
+  void leaveFullScreen() override { events.push_back("leave after " + logged()); }
+  void flush() override {}
+  void workTick() override {}
+  void writeRaw(const char*, unsigned long) override {}
+  std::vector<std::string> events;
+
+ private:
+  std::string logged() const {
+    return std::to_string(fileExists(log_) ? linesOf(readWholeFile(log_)).size() : 0);
+  }
+  std::string log_;
+};
+
+class ViewCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(mkdir(scratch.file("run").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(scratch.file("bin").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(scratch.file("pics").c_str(), 0777), 0);
+    char* old = getcwd(nullptr, 0);
+    oldDirectory = old;
+    std::free(old);
+    ASSERT_EQ(chdir(scratch.file("run").c_str()), 0);
+    unsetenv("COMSPEC");
+    setenv("PATH", (scratch.file("bin") + ":" + (savedPath.empty() ? "/usr/bin:/bin" : savedPath)).c_str(), 1);
+    resetForCatalogueTest(scratch);
+    settlePictureDirectory(pictures.c_str());
+    setDisplay(&display);
+  }
+  void TearDown() override {
+    setDisplay(nullptr);
+    if (chdir(oldDirectory.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << oldDirectory;
+  }
+
+  // A batch file that logs each of its arguments on a line of its own, in
+  // brackets, whatever the argument holds; so a path that reached it as
+  // more than one argument would show. (Its %1 forms are BatchFileForms'.)
+  void writeLoggingBatch(const std::string& name = "ZANTORV.BAT") {
+    writeWholeFile(scratch.file("run/" + name),
+                   "@ECHO OFF\r\n"
+                   "REM one line per argument, so a split path shows\r\n"
+                   "for a in \"$@\"; do printf '[%%s]\\n' \"$a\"; done >> " + log + "\r\n");
+  }
+  std::vector<std::string> logged() const {
+    return fileExists(log) ? linesOf(readWholeFile(log)) : std::vector<std::string>{};
+  }
+  std::string shown(const std::string& name) const { return "[" + pictures + name + "]"; }
+  void mark(std::initializer_list<int> entries) {
+    for (int n : entries) catalogue.markTable[n] = MARKED;
+  }
+  void expectNoMarks() const {
+    for (int n = 0; n < catalogue.entryCount; ++n)
+      EXPECT_EQ(catalogue.markTable[n], UNMARKED) << "entry " << n;
+  }
+
+  ScratchDirectory scratch;
+  std::string pictures = scratch.file("pics/");
+  std::string log = scratch.file("viewed.log");
+  std::string oldDirectory;
+  SavedVariable path{"PATH"}, comspec{"COMSPEC"};
+  std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  WatchedDisplay display{log};
+};
+
+TEST_F(ViewCommandTest, OneMarkedEntryShowsExactlyThatPictureOutsideFullScreenMode) {
+  writeLoggingBatch();
+  fillNumberedEntries(5);
+  catalogue.listCursor = {0, 2};
+  mark({2});  // as Enter does
+  viewMarkedPictures();
+
+  EXPECT_EQ(logged(), std::vector<std::string>{shown("P002.GIF")});
+  EXPECT_EQ(display.events, (std::vector<std::string>{"leave after 0", "enter after 1"}));
+  expectNoMarks();
+  // The frame is drawn again, the list area left blank for the page list.
+  EXPECT_TRUE(console.fullScreen);
+  EXPECT_EQ(screenText(1, 1, 16), "     ZANTOR v1.0");
+  EXPECT_EQ(screenRow(2), std::string(80, '\xCD'));
+  EXPECT_EQ(screenText(65, 24, 3), "005");
+  EXPECT_EQ(screenRow(10), std::string(80, ' '));
+  EXPECT_EQ(catalogue.listCursor.page, 0);
+  EXPECT_EQ(catalogue.listCursor.row, 2);
+}
+
+TEST_F(ViewCommandTest, MarkedPicturesComeInCatalogueOrderWithTheirFullNames) {
+  writeLoggingBatch();
+  fillEntryTable({
+      {makeEntryLine("LONGNAME"), makeDescriptionLine("eight letters")},
+      {makeEntryLine("CAT"), makeDescriptionLine("short")},
+      {makeEntryLine("SKIPPED"), makeDescriptionLine("not marked")},
+      {makeEntryLine("BAD", "GIF", true), makeDescriptionLine("faulty picture")},
+      {makeEntryLine("dog", "gif"), makeDescriptionLine("lower case on disk")},
+      {makeEntryLine("X"), makeDescriptionLine("one letter")},
+  });
+  catalogue.markTable[2] = 'x';  // a stray mark byte is no mark, and is cleared
+  mark({5, 0, 3, 1, 4});         // marking order is not viewing order
+  viewMarkedPictures();
+
+  EXPECT_EQ(logged(), (std::vector<std::string>{shown("LONGNAME.GIF"), shown("CAT.GIF"),
+                                                  shown("BAD.GIF"), shown("dog.gif"),
+                                                  shown("X.GIF")}));
+  expectNoMarks();
+}
+
+TEST_F(ViewCommandTest, FileNamesReachTheViewerAsPlainArgumentsAndRunNothing) {
+  writeLoggingBatch();
+  // Commands that would run if a name were pasted into the script.
+  const std::string ran = scratch.file("ran");
+  for (const char* command : {"MK", "MK.GIF", "id.GIF"})
+    writeWholeFile(scratch.file(std::string("bin/") + command), "#!/bin/sh\necho \"$0\" >> " + ran + "\n");
+  for (const char* command : {"MK", "MK.GIF", "id.GIF"})
+    ASSERT_EQ(chmod(scratch.file(std::string("bin/") + command).c_str(), 0755), 0);
+
+  const std::vector<std::string> names = {"$(MK)", "`MK`", "A&MK", "X;MK", "IT'S", "(A)|MK",
+                                          "$HOME", "%1%%", "*", "\"A\"<B>"};
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const std::string& name : names) pairs.emplace_back(makeEntryLine(name), makeDescriptionLine(""));
+  pairs.emplace_back(makeEntryLine(";id"), makeDescriptionLine(""));
+  fillEntryTable(pairs);
+  for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = MARKED;
+  viewMarkedPictures();
+
+  std::vector<std::string> expected;
+  for (const std::string& name : names) expected.push_back(shown(name + ".GIF"));
+  expected.push_back(shown(";id.GIF"));
+  EXPECT_EQ(logged(), expected);
+  EXPECT_FALSE(fileExists(ran)) << readWholeFile(ran);
+}
+
+TEST_F(ViewCommandTest, NameFieldsOutsideThePictureDirectoryAreNotViewed) {
+  writeLoggingBatch();
+  fillEntryTable({
+      {"../../ETC GIF  hand-edited\n", makeDescriptionLine("")},
+      {makeEntryLine("A/B"), makeDescriptionLine("")},
+      {makeEntryLine("TAB\tX"), makeDescriptionLine("")},
+      {"SHORT\n", makeDescriptionLine("a line end inside the name field")},
+      {"", makeDescriptionLine("an empty entry line")},
+      {makeEntryLine("GOOD"), makeDescriptionLine("")},
+  });
+  for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = MARKED;
+  viewMarkedPictures();
+  EXPECT_EQ(logged(), std::vector<std::string>{shown("GOOD.GIF")});
+  expectNoMarks();
+}
+
+// The batch file's forms: CR LF or LF line ends, "%1", %% and @ECHO OFF, and
+// a name of any case.
+TEST_F(ViewCommandTest, BatchFileForms) {
+  struct Form {
+    const char* what;
+    std::string fileName;
+    std::string text;  // LOG stands for the log's path
+  };
+  const std::vector<Form> forms = {
+      {"CR LF line ends", "ZANTORV.BAT", "@ECHO OFF\r\nprintf '[%%s]\\n' %1 >> LOG\r\n"},
+      {"LF line ends, no ECHO OFF", "ZANTORV.BAT", "printf '[%%s]\\n' %1 >> LOG\n"},
+      {"a quoted \"%1\"", "ZANTORV.BAT", "@echo off\r\nprintf '[%%s]\\n' \"%1\" >> LOG\r\n"},
+      {"%% makes one percent sign", "ZANTORV.BAT",
+       "@ECHO OFF\r\nprintf '[%%s] 100%%%%\\n' %1 >> LOG\r\n"},
+      {"the last line without its line end", "zantorv.bat", "@ECHO OFF\r\nprintf '[%%s]\\n' %1 >> LOG"},
+      {"text after Ctrl-Z is not run", "ZANTORV.BAT",
+       "printf '[%%s]\\n' %1 >> LOG\r\n\x1aprintf 'after the end\\n' >> LOG\r\n"},
+  };
+  const std::vector<std::string> expected = {shown("CAT.GIF"), shown("LONGNAME.GIF")};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.what);
+    std::string text = form.text;
+    for (std::size_t at; (at = text.find("LOG")) != std::string::npos;) text.replace(at, 3, log);
+    writeWholeFile(scratch.file("run/" + form.fileName), text);
+    fillEntryTable({{makeEntryLine("CAT"), makeDescriptionLine("")},
+                    {makeEntryLine("LONGNAME"), makeDescriptionLine("")}});
+    mark({0, 1});
+    viewMarkedPictures();
+    std::vector<std::string> wanted = expected;
+    if (std::string(form.what).starts_with("%%"))
+      for (std::string& line : wanted) line += " 100%";
+    EXPECT_EQ(logged(), wanted);
+    unlink(log.c_str());
+    unlink(scratch.file("run/" + form.fileName).c_str());
+  }
+}
+
+TEST_F(ViewCommandTest, MissingBatchFileReportsNothingAndClearsTheMarks) {
+  fillNumberedEntries(3);
+  mark({0, 2});
+  viewMarkedPictures();
+  EXPECT_TRUE(logged().empty());
+  expectNoMarks();
+  EXPECT_TRUE(console.fullScreen);
+  EXPECT_EQ(screenText(1, 1, 16), "     ZANTOR v1.0");
+  EXPECT_EQ(screenText(22, 12, 20), std::string(20, ' '));  // no message box
+  EXPECT_EQ(display.events, (std::vector<std::string>{"leave after 0", "enter after 0"}));
+}
+
+}  // namespace
