@@ -9,8 +9,9 @@ enum class FileOperation { open, read, write, sync, rename };
 // Arms a failure of `operation` with `error` (EACCES, ENOSPC, EIO ...): after
 // `skip` more calls of it succeed, the next `times` calls fail (negative
 // `times`: every later call, as a full disk would). Only calls on files whose
-// path ends in `pathSuffix` count (empty: every file). One armed failure per
-// operation; arming again replaces it.
+// path ends in `pathSuffix` count (empty: every file); the path of a "wt"
+// stream is the file it replaces, that of the printer "PRN". One armed
+// failure per operation; arming again replaces it.
 void injectFileFault(FileOperation operation, int error, int skip = 0, int times = -1,
                      const std::string& pathSuffix = "");
 // Disarms every failure and zeroes the picture byte count.

@@ -1,5 +1,6 @@
 // The viewer batch file: found in any case, translated to a shell script, its argument never pasted in.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,22 @@ TEST_F(CommandInterpreter, MissingBatchFileOrShellGivesMinusOne) {
   setenv("COMSPEC", (bin + "no-such-shell").c_str(), 1);
   EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
   EXPECT_FALSE(fileExists(log));
+}
+
+// The viewer gets Ctrl-C and broken pipes as usual, though ZANTOR ignores them meanwhile.
+TEST_F(CommandInterpreter, TheShellStartsWithTheDefaultSignalActions) {
+  signal(SIGPIPE, SIG_IGN);
+  writeWholeFile(work + "ZANTORV.BAT", "grep SigIgn /proc/$$/status > '" + log + "'\n");
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "x"), 0);
+  std::string line = readWholeFile(log);
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  auto bit = [](int signal) { return 1ULL << (signal - 1); };
+  EXPECT_EQ(ignored & (bit(SIGINT) | bit(SIGQUIT) | bit(SIGPIPE)), 0u) << line;
+  // And this process has its own actions back.
+  struct sigaction action {};
+  sigaction(SIGINT, nullptr, &action);
+  EXPECT_NE(action.sa_handler, SIG_IGN);
 }
 
 TEST_F(CommandInterpreter, AFailingViewerIsNotReported) {

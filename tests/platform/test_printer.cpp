@@ -1,5 +1,6 @@
 // The printer: lp on PATH fed through a pipe, its exit status, and the port status.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,19 @@ TEST_F(Printer, EachLineIsPassedOnAtItsLineFeed) {
   }
   EXPECT_EQ(seen, "first line\r\n");
   EXPECT_EQ(closeFile(printer), 0);
+}
+
+TEST_F(Printer, LpStartsWithTheDefaultSignalActions) {
+  std::string saved = scratch.file("signals");
+  fakeLp("grep SigIgn /proc/$$/status > '" + saved + "'\ncat > /dev/null\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(closeFile(printer), 0);
+  std::string line = readWholeFile(saved);
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  auto bit = [](int signal) { return 1ULL << (signal - 1); };
+  EXPECT_EQ(ignored & (bit(SIGINT) | bit(SIGQUIT) | bit(SIGPIPE)), 0u) << line;
 }
 
 TEST_F(Printer, AFailingLpIsAPrinterError) {
