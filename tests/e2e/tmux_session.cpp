@@ -1,0 +1,361 @@
+// The tmux harness of the end-to-end tests, and running the program without a terminal.
+#include "e2e/tmux_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The environment of every child: the test's own, in a UTF-8 locale, and not
+// nested in a tmux the tests might run in.
+std::vector<std::string> childEnvironment() {
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string variable = *entry;
+    std::string name = variable.substr(0, variable.find('='));
+    if (name == "LC_ALL" || name == "TMUX" || name == "TMUX_PANE") continue;
+    result.push_back(variable);
+  }
+  result.push_back("LC_ALL=C.UTF-8");
+  return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  for (auto& s : strings) result.push_back(s.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// Runs argv with standard input from /dev/null and both outputs captured.
+ProgramResult runProcess(const std::vector<std::string>& argv, const std::string& directory,
+                         bool newSession, std::chrono::milliseconds timeout) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> argPointers = pointers(args);
+  std::vector<char*> envPointers = pointers(env);
+
+  int outPipe[2], errPipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (newSession) setsid();
+    int nullInput = open("/dev/null", O_RDONLY);
+    dup2(nullInput, 0);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+    execve(argPointers[0], argPointers.data(), envPointers.data());
+    execvpe(argPointers[0], argPointers.data(), envPointers.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+
+  ProgramResult result;
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* targets[2] = {&result.standardOutput, &result.standardError};
+  int open = 2;
+  bool killed = false;
+  const auto deadline = Clock::now() + timeout;
+  while (open > 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+    int ready = poll(fds, 2, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        targets[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (auto& fd : fds)
+    if (fd.fd >= 0) close(fd.fd);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (killed)
+    result.status = -1;
+  else if (WIFEXITED(status))
+    result.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    result.status = 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The wrapper that runs the command and records how it ended.
+constexpr const char* WRAPPER =
+    "# Runs the test's command, then records its status and the terminal's modes.\n"
+    "cd \"$1\" || exit 111\n"
+    "/bin/sh -c \"$2\"\n"
+    "status=$?\n"
+    "stty -a > \"$3/stty.txt\" 2>&1\n"
+    "echo \"$status\" > \"$3/status.tmp\" && mv \"$3/status.tmp\" \"$3/status\"\n"
+    "exec sleep 86400\n";
+
+std::atomic<int> sessionCounter{0};
+
+}  // namespace
+
+TmuxSession::TmuxSession() : TmuxSession(Options{}) {}
+
+TmuxSession::TmuxSession(const Options& options) : options_(options) {
+  socket_ = "zantor-e2e-" + std::to_string(getpid()) + "-" + std::to_string(sessionCounter++);
+  char pattern[] = "/tmp/zantor-e2e-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  base_ = pattern;
+  chmod(base_.c_str(), 0755);
+  scratch_ = base_ + "/work";
+  std::filesystem::create_directory(scratch_);
+  writeFile(base_ + "/tmux.conf",
+            "set -g status off\n"
+            "set -g default-shell /bin/sh\n"
+            "set -g default-terminal \"" + options_.term + "\"\n"
+            "set -g history-limit 0\n"
+            "set -g escape-time 0\n");
+  writeFile(base_ + "/run.sh", WRAPPER);
+}
+
+TmuxSession::~TmuxSession() {
+  int pid = started_ ? programPid() : 0;
+  killServer();
+  if (pid != 0) waitForProcessGone(pid, std::chrono::seconds(5));
+  std::error_code ignored;
+  std::filesystem::remove_all(base_, ignored);
+}
+
+std::string TmuxSession::path(const std::string& relative) const {
+  return scratch_ + "/" + relative;
+}
+
+std::string TmuxSession::resolve(const std::string& name) const {
+  return (!name.empty() && name[0] == '/') ? name : path(name);
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments, int* status) const {
+  std::vector<std::string> argv = {"/usr/bin/tmux", "-u", "-L", socket_, "-f",
+                                   base_ + "/tmux.conf"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ProgramResult result = runProcess(argv, "", false, std::chrono::seconds(10));
+  if (status != nullptr) *status = result.status;
+  return result.standardOutput;
+}
+
+void TmuxSession::start(const std::string& shellCommand, const std::string& directory) {
+  if (started_) throw std::logic_error("a TmuxSession starts one command");
+  started_ = true;
+  const std::string where = directory.empty() ? scratch_ : directory;
+  const std::string paneCommand = "exec /bin/sh " + shellQuote(base_ + "/run.sh") + " " +
+                                  shellQuote(where) + " " + shellQuote(shellCommand) + " " +
+                                  shellQuote(base_);
+  int status = 0;
+  std::string id = tmux({"new-session", "-d", "-P", "-F", "#{pane_id}", "-x",
+                         std::to_string(options_.columns), "-y", std::to_string(options_.rows),
+                         "-s", "e2e", "-c", where, paneCommand},
+                        &status);
+  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+  if (status != 0 || id.empty()) throw std::runtime_error("tmux new-session failed");
+  target_ = id;
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments = {"send-keys", "-t", target_};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  tmux(arguments);
+}
+
+void TmuxSession::sendText(const std::string& text) {
+  tmux({"send-keys", "-l", "-t", target_, text});
+}
+
+std::string TmuxSession::capture() const {
+  std::string screen = tmux({"capture-pane", "-p", "-t", target_});
+  if (!screen.empty() && screen.back() == '\n') screen.pop_back();
+  return screen;
+}
+
+std::string TmuxSession::captureWithAttributes() const {
+  std::string screen = tmux({"capture-pane", "-p", "-e", "-t", target_});
+  if (!screen.empty() && screen.back() == '\n') screen.pop_back();
+  return screen;
+}
+
+std::string TmuxSession::row(int number) const {
+  std::istringstream lines(capture());
+  std::string line;
+  for (int i = 1; std::getline(lines, line); ++i)
+    if (i == number) return line;
+  return {};
+}
+
+bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& holds,
+                                std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (holds(capture())) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds timeout) const {
+  return waitForScreen(
+      [&](const std::string& screen) { return screen.find(text) != std::string::npos; }, timeout);
+}
+
+bool TmuxSession::waitForGone(const std::string& text, std::chrono::milliseconds timeout) const {
+  return waitForScreen(
+      [&](const std::string& screen) { return screen.find(text) == std::string::npos; }, timeout);
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y",
+        std::to_string(rows)});
+}
+
+std::string TmuxSession::paneFormat(const std::string& format) const {
+  std::string value = tmux({"display-message", "-p", "-t", target_, format});
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+int TmuxSession::programPid() const {
+  if (target_.empty()) return 0;
+  std::string text = paneFormat("#{pane_pid}");
+  int wrapper = std::atoi(text.c_str());
+  if (wrapper <= 0) return 0;
+  // The wrapper's child: scan /proc for the process whose parent it is.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = slurp("/proc/" + name + "/stat");
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 2));
+    char state = 0;
+    int parent = 0;
+    fields >> state >> parent;
+    if (parent == wrapper && state != 'Z') return std::atoi(name.c_str());
+  }
+  return 0;
+}
+
+bool TmuxSession::exited() const { return fileExists(base_ + "/status"); }
+
+bool TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  while (!exited()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+int TmuxSession::exitStatus() const {
+  if (!exited()) return -1;
+  return std::atoi(readFile(base_ + "/status").c_str());
+}
+
+std::string TmuxSession::sttyAfterExit() const { return readFile(base_ + "/stty.txt"); }
+
+void TmuxSession::killPane() { tmux({"kill-pane", "-t", target_}); }
+
+void TmuxSession::killServer() {
+  int status = 0;
+  tmux({"kill-server"}, &status);
+}
+
+std::string TmuxSession::readFile(const std::string& name) const { return slurp(resolve(name)); }
+
+bool TmuxSession::fileExists(const std::string& name) const {
+  struct stat info;
+  return ::lstat(resolve(name).c_str(), &info) == 0;
+}
+
+void TmuxSession::writeFile(const std::string& name, const std::string& content) const {
+  std::ofstream out(resolve(name), std::ios::binary | std::ios::trunc);
+  out << content;
+  if (!out) throw std::runtime_error("cannot write " + resolve(name));
+}
+
+std::string TmuxSession::shellQuote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+std::string TmuxSession::zantorCommand(const std::vector<std::string>& arguments,
+                                       const std::string& stdoutFile) {
+  std::string command = "exec " + shellQuote(ZANTOR_BINARY);
+  for (const auto& argument : arguments) command += " " + shellQuote(argument);
+  if (!stdoutFile.empty()) command += " >" + shellQuote(stdoutFile);
+  return command;
+}
+
+bool processAlive(int pid) {
+  if (pid <= 0) return false;
+  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 2 >= stat.size()) return false;
+  return stat[close + 2] != 'Z';
+}
+
+bool waitForProcessGone(int pid, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (processAlive(pid)) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+ProgramResult runWithoutTerminal(const std::vector<std::string>& argv,
+                                 const std::string& directory,
+                                 std::chrono::milliseconds timeout) {
+  return runProcess(argv, directory, true, timeout);
+}
