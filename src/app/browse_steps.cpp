@@ -1,0 +1,37 @@
+// Start-up: the console prepared, the catalogue loaded or built, the browser run.
+#include "app/browse_steps.h"
+
+#include "app/rescue_file.h"
+#include "browser/key_loop.h"
+#include "browser/message_box.h"
+#include "browser/page_list.h"
+#include "browser/screen_frame.h"
+#include "builder/build_sequence.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+
+void startBrowsing() {
+  setWrapAdvance(0);
+  setCursorShape(CURSOR_HIDDEN);
+  drawScreenFrame();
+
+  loadCatalogue();
+  // Told before a build could write a newer ZANTOR.CAT and hide it.
+  reportRescueFile();
+  // Nothing to show (no file, an empty one, or no memory for the first
+  // entry): the catalogue is built from the directory and loaded again.
+  if (catalogue.entryCount == 0) {
+    buildCatalogue();
+    loadCatalogue();
+  }
+
+  catalogue.listCursor = ListCursor{0, 0};
+  if (catalogue.entryCount != 0) {
+    drawPageList();
+    highlightEntry();
+    runKeyLoop();
+  } else {
+    messageNoGifFiles();
+  }
+}

@@ -1,0 +1,30 @@
+// Writing ZANTOR.SAV on a termination, and telling the user of it at the next start.
+#include "app/rescue_file.h"
+
+#include <string>
+
+#include "browser/message_box.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "catalogue/saving.h"
+#include "platform/file_age.h"
+
+bool tableIsWhole() {
+  for (int n = 0; n < catalogue.entryCount; ++n) {
+    const CatalogueEntry& entry = entryAt(n);
+    if (entry.entryBlock == nullptr || entry.descriptionBlock == nullptr) return false;
+  }
+  return true;
+}
+
+bool rescueUnsavedEdits() {
+  if (catalogue.editCount == 0 || catalogue.entryCount == 0 || !tableIsWhole()) return false;
+  const std::string path = catalogueFilePath(".SAV");
+  return writeTableTo(path) == 0;
+}
+
+void reportRescueFile() {
+  const std::string rescue = catalogueFilePath(".SAV");
+  const std::string catalogueFile = catalogueFilePath(".CAT");
+  if (fileIsNewer(rescue, catalogueFile)) messageUnsavedInRescue();
+}

@@ -1,0 +1,17 @@
+// Ending on a termination signal, in the program's own thread at a key read or pause.
+#include "app/termination.h"
+
+#include "app/rescue_file.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
+
+void endOnTermination(int signal) {
+  rescueUnsavedEdits();
+  // A file still being written is abandoned, so its old content stays whole.
+  closeAllFiles();
+  leaveTextMode();
+  closeTerminal();
+  endProcessBySignal(signal);
+}
