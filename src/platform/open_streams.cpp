@@ -62,7 +62,7 @@ DosFile* openForReading(const std::string& path, StreamKind kind) {
     noteOpenFailure(errno);
     return nullptr;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     noteOpenFailure(errno);
     return nullptr;

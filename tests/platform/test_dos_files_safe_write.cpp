@@ -49,6 +49,7 @@ class SafeWrite : public ::testing::Test {
 };
 
 TEST_F(SafeWrite, ReplacesContentAndKeepsTheModeAndTheOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
   std::string target = scratch.file("ZANTOR.CAT");
   writeWholeFile(target, "old\r\n");
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
@@ -178,6 +179,7 @@ TEST_F(SafeWrite, AFullDiskInAChildWithAFileSizeLimitIsReported) {
 
 // Root may write anything, so the permission cases run as an unprivileged user.
 TEST_F(SafeWrite, UnwritableFilesAndDirectoriesAreRefusedAtOpen) {
+  if (geteuid() != 0) GTEST_SKIP() << "becoming user 65534 needs root";
   std::string directory = scratch.file("pics/");
   ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
   ASSERT_EQ(chown(directory.c_str(), 65534, 65534), 0);
