@@ -1,0 +1,333 @@
+// Saving the table over ZANTOR.CAT, the once-per-run backup copy, and the failures that leave both files whole.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "catalogue/saving.h"
+#include "platform/dos_file_stream.h"
+#include "platform/file_faults.h"
+#include "platform/keyboard.h"
+#include "support/catalogue_fixture.h"
+#include "support/message_log.h"
+#include "support/recorders.h"
+#include "support/scratch_directory.h"
+#include "support/unprivileged.h"
+
+namespace {
+
+const std::string COPYING = "  Copying ZANTOR.CAT to ZANTOR.TMP";
+const std::string WRITING = "         Writing ZANTOR.CAT";
+const std::string CANNOT_OPEN = "       Cannot open ZANTOR.CAT";
+const std::string CANNOT_CREATE = "      Cannot create ZANTOR.TMP";
+const std::string CANNOT_WRITE = "       Cannot write ZANTOR.CAT";
+const ToneEvent DONE_BEEP{1000, 50};
+
+using Messages = std::vector<std::string>;
+
+// Names in the directory that begin with '.', such as a new file left behind.
+std::vector<std::string> hiddenFiles(const ScratchDirectory& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+    std::string name = entry.path().filename().string();
+    if (name[0] == '.') names.push_back(name);
+  }
+  return names;
+}
+
+void setDescription(int n, const char* text) {
+  char buffer[LINE_SIZE] = {};
+  std::strncpy(buffer, text, LINE_SIZE - 1);
+  copyToBlock(buffer, entryAt(n).descriptionBlock, LINE_SIZE);
+}
+
+// Runs `body` in a forked child and gives its exit status (-1 if it died).
+int inChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetForCatalogueTest(directory);
+    setKeySource(&keys);
+  }
+  void TearDown() override {
+    setKeySource(nullptr);
+    resetCatalogueStore();
+    resetFileFaults();
+  }
+  // Writes ZANTOR.CAT and loads it, as start-up does.
+  void load(const std::string& bytes) {
+    writeCatalogueFile(directory, bytes);
+    ASSERT_EQ(loadCatalogue(), 0);
+    log.messages.clear();
+  }
+  std::string catalogueFile() const { return readWholeFile(directory.file("ZANTOR.CAT")); }
+  std::string backupFile() const { return readWholeFile(directory.file("ZANTOR.TMP")); }
+
+  ScratchDirectory directory;
+  ScriptedKeys keys;
+  MessageLog log;
+  SpeakerRecorder speaker;
+  PauseRecorder pauses;
+};
+
+TEST_F(SaveTest, FirstSaveCopiesThenWritesSecondOnlyWrites) {
+  const std::string original = catalogueText(3);
+  load(original);
+  setDescription(1, "         A new description\n");
+  catalogue.editCount = 4;
+
+  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(log.messages, (Messages{COPYING, WRITING}));
+  EXPECT_EQ(speaker.events, std::vector<ToneEvent>{DONE_BEEP});
+  EXPECT_EQ(catalogue.backupMade, 1);
+  EXPECT_EQ(catalogue.editCount, 4);  // the callers reset it
+  EXPECT_EQ(backupFile(), original);
+  std::string expected = entryLineFor(0) + "\r\n" + descriptionLineFor(0) + "\r\n" + entryLineFor(1) +
+                         "\r\n         A new description\r\n" + entryLineFor(2) + "\r\n" +
+                         descriptionLineFor(2) + "\r\n";
+  EXPECT_EQ(catalogueFile(), expected);
+
+  log.messages.clear();
+  speaker.events.clear();
+  setDescription(2, "  \n");
+  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(log.messages, Messages{WRITING});
+  EXPECT_EQ(speaker.events, std::vector<ToneEvent>{DONE_BEEP});
+  EXPECT_EQ(backupFile(), original);
+  expected.replace(expected.rfind(descriptionLineFor(2)), descriptionLineFor(2).size(), "  ");
+  EXPECT_EQ(catalogueFile(), expected);
+  EXPECT_TRUE(hiddenFiles(directory).empty());
+  EXPECT_TRUE(dosFiles.openStreams.empty());
+}
+
+struct RoundTripCase {
+  const char* name;
+  std::string loaded;   // ZANTOR.CAT before the run
+  std::string written;  // ZANTOR.CAT (and ZANTOR.TMP) after a save without edits
+};
+
+class RoundTrips : public SaveTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+const std::string X100(100, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoundTrips,
+    ::testing::Values(
+        RoundTripCase{"LineFeedOnly", "A\nB\nC\nD\n", "A\r\nB\r\nC\r\nD\r\n"},
+        RoundTripCase{"DescriptionWithoutLineEnd", "A\r\nB", "A\r\nB"},
+        RoundTripCase{"EmptyCatalogue", "", ""},
+        // A line longer than a buffer is two pieces that join again.
+        RoundTripCase{"OverLongLine", "A\r\n" + X100 + "\r\nB\r\n", "A\r\n" + X100 + "\r\nB\r\n"},
+        RoundTripCase{"CtrlZAndCrDropped", "A\r\r\nB\r\n\x1aJUNK", "A\r\nB\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(RoundTrips, CopyAndSaveWriteTheTextBack) {
+  load(GetParam().loaded);
+  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(backupFile(), GetParam().written);
+  EXPECT_EQ(catalogueFile(), GetParam().written);
+}
+
+TEST_F(SaveTest, SevenHundredAndOnePairsKeepTheirTail) {
+  const std::string original = catalogueText(701) + "one more line\r\nand a last one";
+  writeCatalogueFile(directory, original);
+  keys.add('x');  // "Only the first 700 entries shown."
+  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(catalogue.entryCount, MAX_ENTRIES);
+  setDescription(0, "  changed\n");
+  EXPECT_TRUE(saveChanges());
+  std::string expected = original;
+  expected.replace(expected.find(descriptionLineFor(0)), descriptionLineFor(0).size(), "  changed");
+  EXPECT_EQ(catalogueFile(), expected);
+}
+
+TEST_F(SaveTest, NoCatalogueFileMeansNoBackupAndNoMessage) {
+  load(catalogueText(2));
+  writeWholeFile(directory.file("ZANTOR.TMP"), "old backup\r\n");
+  std::filesystem::remove(directory.file("ZANTOR.CAT"));
+  EXPECT_EQ(copyCatalogueToBackup(), BackupResult::noCatalogue);
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(backupFile(), "old backup\r\n");
+  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(log.messages, (Messages{COPYING, WRITING}));
+  EXPECT_EQ(backupFile(), "old backup\r\n");
+  EXPECT_EQ(catalogueFile(), catalogueText(2));
+}
+
+struct FaultCase {
+  const char* name;
+  FileOperation operation;
+  int error;
+  int skip;  // calls that still succeed first
+};
+
+class FullDisk : public SaveTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// 100 pairs need more than one buffer, so a later write can fail too.
+INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
+                         ::testing::Values(FaultCase{"FirstWrite", FileOperation::write, ENOSPC, 0},
+                                           FaultCase{"LaterWrite", FileOperation::write, ENOSPC, 1},
+                                           FaultCase{"Sync", FileOperation::sync, EIO, 0},
+                                           FaultCase{"Rename", FileOperation::rename, EIO, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FullDisk, CatalogueWriteLeavesTheOldFileWhole) {
+  const std::string original = catalogueText(100);
+  load(original);
+  ASSERT_GT(original.size(), 2 * STREAM_BUFFER_SIZE);
+  setDescription(5, "  lost edit\n");
+  injectFileFault(GetParam().operation, GetParam().error, GetParam().skip, -1, "ZANTOR.CAT");
+  keys.add('x');
+  EXPECT_FALSE(saveChanges());
+  EXPECT_EQ(log.messages, (Messages{COPYING, WRITING, CANNOT_WRITE}));
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(speaker.count(1000), 0);
+  EXPECT_EQ(catalogueFile(), original);
+  EXPECT_EQ(backupFile(), original);
+  EXPECT_TRUE(hiddenFiles(directory).empty());
+  EXPECT_TRUE(dosFiles.openStreams.empty());
+  // The table keeps the edit, so a later save can still write it.
+  resetFileFaults();
+  log.messages.clear();
+  EXPECT_TRUE(saveChanges());
+  EXPECT_NE(catalogueFile().find("  lost edit\r\n"), std::string::npos);
+}
+
+TEST_P(FullDisk, BackupWriteLeavesTheOldBackupWhole) {
+  load(catalogueText(100));
+  writeWholeFile(directory.file("ZANTOR.TMP"), "old backup\r\n");
+  injectFileFault(GetParam().operation, GetParam().error, GetParam().skip, -1, "ZANTOR.TMP");
+  keys.add('x');
+  EXPECT_EQ(copyCatalogueToBackup(), BackupResult::backupFailed);
+  EXPECT_EQ(log.messages, Messages{CANNOT_CREATE});
+  EXPECT_EQ(backupFile(), "old backup\r\n");
+  EXPECT_TRUE(hiddenFiles(directory).empty());
+  EXPECT_TRUE(dosFiles.openStreams.empty());
+}
+
+TEST_F(SaveTest, FailedBackupStillWritesTheCatalogueOnce) {
+  load(catalogueText(2));
+  setDescription(0, "  edited\n");
+  injectFileFault(FileOperation::open, EACCES, 0, -1, "ZANTOR.TMP");
+  keys.add('x');
+  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(log.messages, (Messages{COPYING, CANNOT_CREATE, WRITING}));
+  EXPECT_EQ(catalogue.backupMade, 1);
+  EXPECT_EQ(speaker.count(1000), 1);
+  EXPECT_NE(catalogueFile().find("  edited\r\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(directory.file("ZANTOR.TMP")));
+  log.messages.clear();
+  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(log.messages, Messages{WRITING});
+}
+
+// A real limit on the file size, as a full disk gives it, in a child so the
+// test runner keeps its own limit.
+TEST_F(SaveTest, FileSizeLimitLeavesTheOldFileWhole) {
+  const std::string original = catalogueText(100);
+  load(original);
+  setDescription(5, "  lost edit\n");
+  keys.add('x');
+  const int status = inChild([] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {3000, 3000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    catalogue.backupMade = 1;  // only the catalogue file is written
+    return saveChanges() ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(catalogueFile(), original);
+  EXPECT_TRUE(hiddenFiles(directory).empty());
+}
+
+// As an unprivileged user (the tests run as root, who may write anything).
+struct RefusalCase {
+  const char* name;
+  mode_t fileMode;
+  mode_t directoryMode;
+  Messages messages;
+};
+
+class Refusals : public SaveTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadOnly, Refusals,
+    ::testing::Values(RefusalCase{"File", 0444, 0777, {COPYING, WRITING, CANNOT_OPEN}},
+                      RefusalCase{"Directory", 0666, 0555, {COPYING, CANNOT_CREATE, WRITING, CANNOT_OPEN}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(Refusals, ChangeNothing) {
+  const std::string original = catalogueText(4);
+  load(original);
+  writeWholeFile(directory.file("ZANTOR.TMP"), "old backup\r\n");
+  chmod(directory.file("ZANTOR.TMP").c_str(), 0666);
+  setDescription(0, "  edited\n");
+  keys.add('x');
+  keys.add('x');
+  chmod(directory.file("ZANTOR.CAT").c_str(), GetParam().fileMode);
+  chmod(directory.path().c_str(), GetParam().directoryMode);
+  const Messages expected = GetParam().messages;
+  const int status = runAsUnprivileged([&] {
+    const bool saved = saveChanges();
+    if (saved) return 1;
+    if (log.messages != expected) return 2;
+    if (speaker.count(1000) != 0) return 3;
+    if (!dosFiles.openStreams.empty()) return 4;
+    return 0;
+  });
+  chmod(directory.path().c_str(), 0777);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(catalogueFile(), original);
+  if (GetParam().directoryMode == 0555) EXPECT_EQ(backupFile(), "old backup\r\n");
+  else EXPECT_EQ(backupFile(), original);
+  EXPECT_TRUE(hiddenFiles(directory).empty());
+}
+
+TEST_F(SaveTest, RescueWriteTakesTableAndTailAndShowsNothing) {
+  writeCatalogueFile(directory, catalogueText(701));
+  keys.add('x');
+  ASSERT_EQ(loadCatalogue(), 0);
+  log.messages.clear();
+  speaker.events.clear();
+  setDescription(699, "  rescued\n");
+  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), 0);
+  std::string expected = catalogueText(701);
+  expected.replace(expected.find(descriptionLineFor(699)), descriptionLineFor(699).size(), "  rescued");
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.SAV")), expected);
+  EXPECT_EQ(catalogueFile(), catalogueText(701));
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_TRUE(speaker.events.empty());
+
+  injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.SAV");
+  setDescription(0, "  second\n");
+  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), -1);
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.SAV")), expected);
+  injectFileFault(FileOperation::open, EACCES, 0, -1, "ZANTOR.SAV");
+  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), -1);
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_TRUE(speaker.events.empty());
+  EXPECT_TRUE(hiddenFiles(directory).empty());
+}
+
+}  // namespace
