@@ -81,7 +81,7 @@ TEST_F(ConsoleTest, ScrollingTheWindowBlanksInTheCurrentAttribute) {
   setWrapAdvance(0);
   setWindow(1, 3, 80, 4);
   setAttribute(7);
-  consoleWrite("first\nsecond");
+  consoleWrite("first\r\nsecond");
   setAttribute(0x70);
   consoleWrite("\n");  // from the bottom row: the window scrolls, the rest of the screen not
   EXPECT_EQ(screenText(1, 3, 6), "second") << screenDump();
