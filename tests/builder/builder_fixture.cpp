@@ -1,0 +1,108 @@
+// The common set-up of builder tests.
+#include "builder_fixture.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "builder/builder_state.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/file_faults.h"
+#include "support/catalogue_fixture.h"
+#include "support/screen_reader.h"
+
+void BoxRecorder::look() {
+  std::string text;
+  // The box's corner stands at (20, 10); its text line is row 12 from column 22.
+  if (console.cells[9][19].glyph == 0xC9 && console.cells[11][19].glyph == 0xBA) {
+    text = screenText(22, 12, 38);
+    text.erase(text.find_last_not_of(' ') + 1);
+  }
+  if (!text.empty()) texts.push_back(text);
+}
+
+std::vector<std::string> BoxRecorder::messages() const {
+  std::vector<std::string> distinct;
+  for (const std::string& text : texts)
+    if (distinct.empty() || distinct.back() != text) distinct.push_back(text);
+  return distinct;
+}
+
+std::vector<int> BoxRecorder::progress(const std::string& prefix) const {
+  std::vector<int> values;
+  for (const std::string& text : texts) {
+    if (text.size() != prefix.size() + 5 || text.compare(0, prefix.size(), prefix) != 0) continue;
+    if (text.compare(prefix.size(), 2, "..") != 0 || text.back() != '%') continue;
+    values.push_back(std::stoi(text.substr(prefix.size() + 2, 2)));
+  }
+  return values;
+}
+
+bool BoxRecorder::showed(const std::string& text) const {
+  for (const std::string& shown : texts)
+    if (shown == text) return true;
+  return false;
+}
+
+void BuilderTest::SetUp() {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  char* current = getcwd(nullptr, 0);
+  previousDirectory_ = current != nullptr ? current : "/";
+  free(current);
+  ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+  resetForCatalogueTest(scratch);
+  resetBuilderState();
+  setKeySource(&keys);
+}
+
+void BuilderTest::TearDown() {
+  setKeySource(nullptr);
+  resetDosFiles();
+  resetFileFaults();
+  resetBuilderState();
+  EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
+}
+
+void BuilderTest::writePicture(const std::string& name, int year, int month, int day, int hour,
+                               int minute, std::size_t size) {
+  GifSpec spec;
+  std::string bytes = makeGif(spec);
+  bytes.resize(size, '\0');
+  writeFileBytes(scratch.file(name), bytes);
+  setFileTime(scratch.file(name), year, month, day, hour, minute);
+}
+
+std::string BuilderTest::pictureLine(const std::string& name, const char* dateTime,
+                                     std::size_t size) {
+  std::string::size_type dot = name.find('.');
+  char line[128];
+  std::snprintf(line, sizeof line, "%-8s %3s  89a    2x  2x2   GS  %7zu  %s",
+                name.substr(0, dot).c_str(), name.substr(dot + 1).c_str(), size, dateTime);
+  return line;
+}
+
+std::vector<std::string> BuilderTest::leftovers() const {
+  std::vector<std::string> names;
+  DIR* directory = opendir(scratch.path().c_str());
+  if (directory == nullptr) return names;
+  while (dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool scanFile = name.rfind("TMP", 0) == 0 && name.size() > 4 &&
+                    name.compare(name.size() - 4, 4, ".$$$") == 0;
+    if (scanFile || name[0] == '.') names.push_back(name);
+  }
+  closedir(directory);
+  return names;
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}

@@ -1,0 +1,70 @@
+// The common set-up of builder tests: a scratch directory as picture and current directory, TZ=UTC, recorders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "support/gif_fixture.h"
+#include "support/recorders.h"
+#include "support/scratch_directory.h"
+
+// Records the MessageBox's text line after every change to the screen, so a
+// test can follow the progress counters as well as the messages.
+class BoxRecorder : public Display {
+ public:
+  BoxRecorder() { setDisplay(this); }
+  ~BoxRecorder() override { setDisplay(nullptr); }
+  void enterFullScreen() override {}
+  void leaveFullScreen() override {}
+  void flush() override { look(); }
+  void workTick() override { look(); }
+  void writeRaw(const char*, unsigned long) override {}
+
+  // Every text the line showed, in order, one per change; trailing blanks removed.
+  std::vector<std::string> texts;
+  // The distinct messages in the order they appeared (consecutive repeats once).
+  std::vector<std::string> messages() const;
+  // The progress values "NN" of every print of "<prefix>..NN%" in order, repeats included.
+  std::vector<int> progress(const std::string& prefix) const;
+  bool showed(const std::string& text) const;
+
+ private:
+  void look();
+  std::vector<std::string> ticks_;
+};
+
+class BuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A 2x2 GIF89a picture with two colours, a global table, not interlaced,
+  // padded to `size` bytes, dated as given (UTC).
+  void writePicture(const std::string& name, int year = 1994, int month = 3, int day = 15,
+                    int hour = 14, int minute = 7, std::size_t size = 1000);
+  // The entry line such a picture gets, without its line end.
+  static std::string pictureLine(const std::string& name, const char* dateTime = "03-15-94   2:07p",
+                                 std::size_t size = 1000);
+  std::string catalogueBytes() const { return readWholeFile(scratch.file("ZANTOR.CAT")); }
+  void writeCatalogue(const std::string& bytes) const {
+    writeWholeFile(scratch.file("ZANTOR.CAT"), bytes);
+  }
+  // Names in the scratch directory that are temporary: scan files and hidden files.
+  std::vector<std::string> leftovers() const;
+
+  ScratchDirectory scratch;
+  ScriptedKeys keys;
+  BoxRecorder box;
+  SpeakerRecorder speaker;
+  PauseRecorder pauses;
+
+ private:
+  std::string previousDirectory_;
+};
+
+// Lines joined, each followed by CR LF: a text file as the system writes it.
+std::string crlfLines(const std::vector<std::string>& lines);

@@ -1,0 +1,177 @@
+// The GIF header reader over pictures the tests make: facts, the three failures, the bytes it reads.
+#include <gtest/gtest.h>
+
+#include "builder/gif_header.h"
+#include "builder_fixture.h"
+#include "platform/dos_file_stream.h"
+#include "platform/file_faults.h"
+
+namespace {
+
+using namespace gif_fixture;
+
+struct HeaderCase {
+  const char* name;
+  std::string bytes;
+  int result;
+  // Checked only when result is 0.
+  const char* version;
+  uint16_t width, height;
+  int colours;
+  char tableLetter, interlaceLetter;
+};
+
+GifSpec spec87(uint16_t width, uint16_t height, unsigned char packed) {
+  GifSpec spec;
+  spec.signature = "GIF87a";
+  spec.width = width;
+  spec.height = height;
+  spec.packed = packed;
+  return spec;
+}
+
+std::string withBlocks(GifSpec spec, std::vector<std::string> blocks, bool interlaced) {
+  spec.blocks = std::move(blocks);
+  spec.interlaced = interlaced;
+  return makeGif(spec);
+}
+
+std::vector<HeaderCase> headerCases() {
+  GifSpec gif89;  // 2x2, two colours, global table
+  GifSpec noTable = spec87(16, 16, 0x03);  // 16 colours announced, no table
+  noTable.interlaced = true;
+  noTable.withImageData = false;
+  noTable.trailing = std::string(100, '\x01');  // no ',' if 48 table bytes were skipped
+  GifSpec commaTable = gif89;
+  commaTable.colourTable = std::string(6, '\x2C');
+  commaTable.interlaced = true;
+  const std::string digits = ",0123456789,0123456789";  // no bit 0x40 in these bytes
+  GifSpec big = spec87(65535, 32768, 0x80);
+  GifSpec cutAfterSeparator = gif89;
+  cutAfterSeparator.withImageData = false;
+  std::string cut = makeGif(cutAfterSeparator);
+  cut.resize(cut.size() - 6);  // ',' and three of its nine bytes
+  const char noGifBytes[] = "GARBAG\x10\x00\x08\x00\x00xyjunk.,";
+  std::string noGif(noGifBytes, sizeof noGifBytes - 1);
+  noGif += std::string(9, '\x00');
+  std::string tableCut = makeGif(spec87(8, 8, 0xF7));  // 768 table bytes
+  tableCut.resize(13 + 500);
+  std::string extensionCut = makeGif(gif89).substr(0, 19) + commentExtension(digits);
+  extensionCut.resize(extensionCut.size() - 3);
+  GifSpec controls = gif89;
+  controls.signature = std::string("GIF8\n\x1A", 6);
+  GifSpec nul = gif89;
+  nul.signature = std::string("GIF8\0a", 6);
+  GifSpec high = gif89;
+  high.signature = "GIF\xFF" "9a";
+  GifSpec noF = gif89;
+  noF.signature = "GABCDE";
+  GifSpec twice = gif89;
+  twice.signature = "GIFGIF";
+
+  return {
+      {"gif87a", makeGif(spec87(640, 480, 0xF7)), 0, "87a", 640, 480, 256, 'G', 'S'},
+      {"gif89a", withBlocks(gif89, {graphicControlExtension(10)}, true), 0, "89a", 2, 2, 2, 'G', 'I'},
+      {"noGlobalTable", makeGif(noTable), 0, "87a", 16, 16, 16, 'L', 'I'},
+      {"commaInColourTable", makeGif(commaTable), 0, "89a", 2, 2, 2, 'G', 'I'},
+      {"commaInComment", withBlocks(gif89, {commentExtension(digits)}, true), 0, "89a", 2, 2, 2, 'G', 'I'},
+      {"longXmpPacket", withBlocks(gif89, {xmpExtension(5000), graphicControlExtension()}, false), 0,
+       "89a", 2, 2, 2, 'G', 'S'},
+      {"xmpThenComment", withBlocks(gif89, {xmpExtension(4100), commentExtension(digits)}, true), 0,
+       "89a", 2, 2, 2, 'G', 'I'},
+      {"endsWithinImageDescriptor", cut, 0, "89a", 2, 2, 2, 'G', 'I'},
+      {"largeWidthAndHeight", makeGif(big), 0, "87a", 65535, 32768, 2, 'G', 'S'},
+      {"gButNoGif", noGif, 0, "BAG", 16, 8, 2, 'L', 'S'},
+      {"emptyFile", "", -1, "", 0, 0, 0, 0, 0},
+      {"firstByteNotG", "gIF89a" + makeGif(gif89).substr(6), -1, "", 0, 0, 0, 0, 0},
+      {"cutInsideColourTable", tableCut, -1, "", 0, 0, 0, 0, 0},
+      {"cutInsideExtension", extensionCut, -1, "", 0, 0, 0, 0, 0},
+      {"noSeparator", makeGif(gif89).substr(0, 19) + std::string(40, 'x'), -1, "", 0, 0, 0, 0, 0},
+      {"controlBytesInSignature", makeGif(controls), 0, "8??", 2, 2, 2, 'G', 'S'},
+      {"nulInSignature", makeGif(nul), 0, "8", 2, 2, 2, 'G', 'S'},
+      {"highByteInSignature", makeGif(high), 0, "?9a", 2, 2, 2, 'G', 'S'},
+      {"signatureWithoutF", makeGif(noF), 0, "CDE", 2, 2, 2, 'G', 'S'},
+      {"textAfterTheFirstF", makeGif(twice), 0, "GIF", 2, 2, 2, 'G', 'S'},
+  };
+}
+
+class GifHeaderTest : public BuilderTest {};
+
+TEST_F(GifHeaderTest, ReadsTheFactsOrFailsAsTabled) {
+  for (const HeaderCase& c : headerCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch.file(std::string(c.name) + ".GIF");
+    writeFileBytes(path, c.bytes);
+    GifFacts facts;
+    ASSERT_EQ(readGifFacts(path, facts), c.result);
+    if (c.result != 0) continue;
+    EXPECT_EQ(versionText(facts), c.version);
+    EXPECT_EQ(facts.width, c.width);
+    EXPECT_EQ(facts.height, c.height);
+    EXPECT_EQ(facts.colours, c.colours);
+    EXPECT_EQ(facts.tableLetter, c.tableLetter);
+    EXPECT_EQ(facts.interlaceLetter, c.interlaceLetter);
+  }
+}
+
+TEST_F(GifHeaderTest, SignatureKeepsTheSixBytesAndAZero) {
+  GifSpec spec;
+  writeFileBytes(scratch.file("A.GIF"), makeGif(spec));
+  GifFacts facts;
+  ASSERT_EQ(readGifFacts(scratch.file("A.GIF"), facts), 0);
+  EXPECT_EQ(std::string(facts.signature, 7), std::string("GIF89a\0", 7));
+}
+
+TEST_F(GifHeaderTest, AMissingFileOrADirectoryCannotBeRead) {
+  GifFacts facts;
+  EXPECT_EQ(readGifFacts(scratch.file("NONE.GIF"), facts), -1);
+  EXPECT_EQ(readGifFacts(scratch.path(), facts), -1);
+}
+
+TEST_F(GifHeaderTest, ReadWordIsLowByteFirst) {
+  writeFileBytes(scratch.file("W.BIN"), std::string("\x34\x12\xFF\xFF", 4));
+  DosFile* file = openFile(scratch.file("W.BIN"), "rb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(readWordLE(file), 0x1234);
+  EXPECT_EQ(readWordLE(file), 0xFFFF);
+  closeFile(file);
+}
+
+// The stream reads STREAM_BUFFER_SIZE bytes at a time. With the image
+// descriptor's packed byte as the last byte of a buffer, one more byte taken
+// would cost a further read of the file.
+TEST_F(GifHeaderTest, ReadsNoByteAfterTheImageDescriptorsPackedByte) {
+  for (std::size_t end : {STREAM_BUFFER_SIZE, 3 * STREAM_BUFFER_SIZE}) {
+    SCOPED_TRACE(end);
+    GifSpec spec;
+    spec.interlaced = true;
+    spec.blocks.clear();
+    const std::size_t bare = gifHeaderLength(spec);
+    // A comment of c bytes takes c + c / 255 + 4 bytes or a little more.
+    std::size_t comment = end - bare - 4 - (end - bare) / 255 - 2;
+    for (;; ++comment) {
+      spec.blocks = {commentExtension(std::string(comment, ','))};
+      if (gifHeaderLength(spec) >= end) break;
+    }
+    ASSERT_EQ(gifHeaderLength(spec), end);
+    spec.trailing = std::string(200000, ',');
+    writeFileBytes(scratch.file("EXACT.GIF"), makeGif(spec));
+    resetFileFaults();
+    GifFacts facts;
+    ASSERT_EQ(readGifFacts(scratch.file("EXACT.GIF"), facts), 0);
+    EXPECT_EQ(facts.interlaceLetter, 'I');
+    EXPECT_EQ(pictureBytesRead(), end);
+  }
+}
+
+TEST_F(GifHeaderTest, ALargePictureCostsOnlyItsHeader) {
+  GifSpec spec = spec87(4000, 3000, 0xF7);
+  spec.trailing = std::string(5 * 1024 * 1024, '\x5A');
+  writeFileBytes(scratch.file("LARGE.GIF"), makeGif(spec));
+  resetFileFaults();
+  GifFacts facts;
+  ASSERT_EQ(readGifFacts(scratch.file("LARGE.GIF"), facts), 0);
+  EXPECT_LE(pictureBytesRead(), STREAM_BUFFER_SIZE);
+}
+
+}  // namespace
