@@ -68,7 +68,7 @@ TEST_F(FrameTest, CountAndDirectoryFields) {
   } cases[] = {
       {0, "/p/", "000", "/p/" + std::string(27, ' ')},
       {700, "/home/user/pictures/holidays/", "700", "/home/user/pictures/holidays/ "},
-      {25, "/home/someone/pictures/2026/summer/", "025", ".../pictures/2026/summer/"},
+      {25, "/home/someone/pictures/2026/summer/", "025", "...meone/pictures/2026/summer/"},
   };
   for (const Case& c : cases) {
     catalogue.entryCount = static_cast<int16_t>(c.count);
@@ -81,7 +81,7 @@ TEST_F(FrameTest, CountAndDirectoryFields) {
   }
   programFrame.pictureDirectory = "/a/very/long/directory/name/that/goes/on/and/on/";
   drawScreenFrame();
-  EXPECT_EQ(screenText(51, 25, 30), "...ory/name/that/goes/on/and/on/");
+  EXPECT_EQ(screenText(51, 25, 30), "...y/name/that/goes/on/and/on/");
 }
 
 TEST_F(FrameTest, MessageBoxFrame) {
