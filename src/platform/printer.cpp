@@ -2,10 +2,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "platform/dos_file_stream.h"
 #include "platform/printer.h"
@@ -66,6 +68,19 @@ bool spoolerEnded(DosFile* file) {
   return true;
 }
 
+// Waits until the spooler has taken every byte out of the pipe. False when it
+// ended leaving some there: what it never read was never printed, though its
+// exit status may say all went well.
+bool spoolerTookEverything(DosFile* file) {
+  for (;;) {
+    int unread = 0;
+    if (ioctl(file->fd, FIONREAD, &unread) != 0 || unread == 0) return true;
+    if (spoolerEnded(file)) return ioctl(file->fd, FIONREAD, &unread) == 0 && unread == 0;
+    struct timespec pause = {0, 2000000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 }  // namespace
 
 DosFile* openPrinter() {
@@ -93,7 +108,7 @@ DosFile* openPrinter() {
 }
 
 int closePrinterStream(DosFile* file) {
-  bool written = flushStream(file);
+  bool written = flushStream(file) && spoolerTookEverything(file);
   close(file->fd);
   file->fd = -1;
   while (file->spooler > 0) {

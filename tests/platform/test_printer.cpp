@@ -88,6 +88,15 @@ TEST_F(Printer, AFailingLpIsAPrinterError) {
   EXPECT_NE(closeFile(printer), 0);
 }
 
+// Its exit status says all went well, but nothing was printed.
+TEST_F(Printer, AnLpThatTakesNothingIsAPrinterError) {
+  fakeLp("exit 0\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  writeText(printer, "line\n\f");
+  EXPECT_NE(closeFile(printer), 0);
+}
+
 TEST_F(Printer, AnLpThatEndsEarlyTurnsTheStatusBadAndDoesNotKillUs) {
   fakeLp("exit 0\n");
   DosFile* printer = openPrinter();
