@@ -1,0 +1,132 @@
+// End to end in tmux: typing a description, viewing marked pictures, printing the catalogue.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+#include "support/catalogue_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls a file of the session until it holds exactly `content`.
+bool waitForFile(const TmuxSession& tmux, const std::string& name, const std::string& content,
+                 std::chrono::milliseconds timeout = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (tmux.readFile(name) != content) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// A picture directory "pics" holding a catalogue of `pairs` entries.
+void makePictureDirectory(const TmuxSession& tmux, int pairs) {
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueText(pairs));
+}
+
+// Runs zantor on "pics" with the session's "bin" first on PATH.
+void startZantor(TmuxSession& tmux) {
+  const std::string command = "PATH=" + TmuxSession::shellQuote(tmux.path("bin")) +
+                              ":\"$PATH\"; export PATH; " +
+                              TmuxSession::zantorCommand({tmux.path("pics")});
+  tmux.start(command);
+  ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+}
+
+void endZantor(TmuxSession& tmux) {
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+TEST(CommandsEndToEnd, DescriptionTypedWithEIsShownAndSavedWithW) {
+  TmuxSession tmux;
+  makePictureDirectory(tmux, 3);
+  startZantor(tmux);
+  EXPECT_EQ(tmux.paneFormat("#{cursor_flag}"), "0");
+
+  tmux.sendKeys({"Down", "e"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) { return tmux.row(6).empty(); }))
+      << "the description row is cleared for the input\n" << tmux.capture();
+  tmux.sendText("A sunny beach");
+  ASSERT_TRUE(tmux.waitForText("           A sunny beach")) << tmux.capture();
+  EXPECT_EQ(tmux.row(6), "           A sunny beach");
+  EXPECT_EQ(tmux.paneFormat("#{cursor_flag}"), "1") << "the cursor shows while typing";
+  EXPECT_EQ(tmux.paneFormat("#{cursor_x},#{cursor_y}"), "24,5");
+
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    return tmux.paneFormat("#{cursor_flag}") == "0";
+  })) << "the cursor is hidden again";
+  EXPECT_EQ(tmux.row(6), "           A sunny beach");
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueText(3)) << "not saved before W";
+
+  tmux.sendKeys({"w"});
+  std::string expected = catalogueText(3);
+  const std::string old = descriptionLineFor(1) + "\r\n";
+  expected.replace(expected.find(old), old.size(), "         A sunny beach\r\n");
+  EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.CAT", expected)) << tmux.readFile("pics/ZANTOR.CAT");
+  // W counted the edit as saved: Esc ends without the save question.
+  endZantor(tmux);
+}
+
+TEST(CommandsEndToEnd, EnterShowsTheMarkedPicturesThroughTheViewerBatchFile) {
+  TmuxSession tmux;
+  makePictureDirectory(tmux, 4);
+  // A viewer that uses the terminal: it shows the path and waits for a line.
+  tmux.writeFile("ZANTORV.BAT",
+                 "@ECHO OFF\r\n"
+                 "REM log the picture, then show it until a line is typed\r\n"
+                 "printf '%%s\\n' %1 >> " + tmux.path("viewed.log") + "\r\n"
+                 "echo VIEWING %1\r\n"
+                 "read answer\r\n");
+  startZantor(tmux);
+
+  ASSERT_EQ(tmux.paneFormat("#{alternate_on}"), "1");
+  // Mark entry 2, then Enter on entry 0: both, in catalogue order.
+  tmux.sendKeys({"Down", "Down", "Space", "Up", "Up", "Enter"});
+  const std::string pictures = tmux.path("pics") + "/";
+  ASSERT_TRUE(tmux.waitForText("VIEWING " + pictures + "PIC00000.GIF")) << tmux.capture();
+  EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "0") << "full-screen mode is left for the viewer";
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("VIEWING " + pictures + "PIC00002.GIF")) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+
+  // Back in the list with the frame drawn, no marks, the cursor hidden.
+  ASSERT_TRUE(tmux.waitForText("ZANTOR v1.0")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("GIF(s) found")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("PIC00003 GIF")) << tmux.capture();
+  EXPECT_EQ(tmux.readFile("viewed.log"), pictures + "PIC00000.GIF\n" + pictures + "PIC00002.GIF\n");
+  EXPECT_EQ(tmux.capture().find("\u221A"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("VIEWING"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.paneFormat("#{cursor_flag}"), "0");
+  EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "1");
+  endZantor(tmux);
+}
+
+TEST(CommandsEndToEnd, PPrintsTheCatalogueThroughLp) {
+  TmuxSession tmux;
+  makePictureDirectory(tmux, 2);
+  ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0777), 0);
+  tmux.writeFile("bin/lp", "#!/bin/sh\ncat > " + TmuxSession::shellQuote(tmux.path("printed")) +
+                               ".part && mv " + TmuxSession::shellQuote(tmux.path("printed")) +
+                               ".part " + TmuxSession::shellQuote(tmux.path("printed")) + "\n");
+  ASSERT_EQ(chmod(tmux.path("bin/lp").c_str(), 0755), 0);
+  startZantor(tmux);
+
+  tmux.sendKeys({"p"});
+  EXPECT_TRUE(waitForFile(tmux, "printed", catalogueText(2) + "\f")) << tmux.readFile("printed");
+  // The page list is drawn again over the box; nothing of lp reached the screen.
+  ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
+  EXPECT_TRUE(tmux.waitForText("PIC00001 GIF")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("Printer error"), std::string::npos);
+  endZantor(tmux);
+}
+
+}  // namespace
