@@ -13,6 +13,7 @@
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_type.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ bool openTerminal() {
   if (terminalState.descriptor >= 0) return true;
   int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return false;
-  if (!isatty(descriptor)) {
+  // A terminal type terminfo does not know (or one that cannot place the
+  // cursor) cannot show the screen: that is no terminal either.
+  if (!isatty(descriptor) || !terminalTypeUsable(descriptor)) {
     close(descriptor);
     return false;
   }

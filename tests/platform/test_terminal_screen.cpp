@@ -5,6 +5,7 @@
 // echoes the codes of the keys it reads, before any test runs.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -139,10 +140,11 @@ class SceneInTmux : public testing::Test {
     return runShell("tmux -u -L " + socket_ + " -f " + quote(base_ + "/tmux.conf") + " " +
                     arguments + " 2>/dev/null");
   }
-  void start(const std::string& locale, const std::string& term = "tmux-256color") {
+  void start(const std::string& locale, const std::string& term = "tmux-256color",
+             const std::string& size = "-x 80 -y 25") {
     std::string command = "ZANTOR_TERMINAL_SCENE=show LC_ALL=" + locale + " TERM=" + term + " exec " +
                           quote(selfPath()) + " > " + quote(output());
-    tmux("new-session -d -x 80 -y 25 " + quote(command));
+    tmux("new-session -d " + size + " " + quote(command));
   }
   std::string output() const { return base_ + "/output"; }
   std::string capture(bool attributes = false) const {
@@ -219,6 +221,34 @@ TEST_F(SceneInTmux, ShowsTheModelReadsKeysAndLeavesTheTerminalCooked) {
   ASSERT_TRUE(waitForDeadPane()) << capture();
   EXPECT_EQ(readAll(output()), "left cooked\n") << "standard output went to the file";
   EXPECT_EQ(capture().find("Hello"), std::string::npos) << "left cleared: " << capture();
+}
+
+TEST_F(SceneInTmux, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
+  start("C.UTF-8", "tmux-256color", "-x 70 -y 20");
+  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 25 rows.")) << capture();
+  EXPECT_EQ(rows().front(), "ZANTOR needs a terminal of 80 columns and 25 rows.");
+  tmux("resize-window -x 80 -y 25");
+  ASSERT_TRUE(waitFor("Hello")) << capture();
+  EXPECT_EQ(capture().find("ZANTOR needs"), std::string::npos) << capture();
+  tmux("send-keys q");
+  ASSERT_TRUE(waitForDeadPane()) << capture();
+}
+
+TEST_F(SceneInTmux, UnknownTerminalTypeIsNoTerminal) {
+  start("C.UTF-8", "no-such-terminal");
+  ASSERT_TRUE(waitForDeadPane()) << capture();
+  EXPECT_EQ(tmux("display-message -p '#{pane_dead_status}'"), "3\n") << capture();
+}
+
+TEST(OpenTerminal, FailsWithoutAControllingTerminal) {
+  pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    _exit(openTerminal() ? 1 : 0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(SceneInTmux, AsciiStandInsOutsideUtf8) {
