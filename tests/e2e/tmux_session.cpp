@@ -1,118 +1,20 @@
-// The tmux harness of the end-to-end tests, and running the program without a terminal.
+// The tmux harness of the end-to-end tests: sessions, keys, screens, and how the command ended.
 #include "e2e/tmux_session.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The environment of every child: the test's own, in a UTF-8 locale, and not
-// nested in a tmux the tests might run in.
-std::vector<std::string> childEnvironment() {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    std::string variable = *entry;
-    std::string name = variable.substr(0, variable.find('='));
-    if (name == "LC_ALL" || name == "TMUX" || name == "TMUX_PANE") continue;
-    result.push_back(variable);
-  }
-  result.push_back("LC_ALL=C.UTF-8");
-  return result;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> result;
-  for (auto& s : strings) result.push_back(s.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-// Runs argv with standard input from /dev/null and both outputs captured.
-ProgramResult runProcess(const std::vector<std::string>& argv, const std::string& directory,
-                         bool newSession, std::chrono::milliseconds timeout) {
-  std::vector<std::string> args = argv;
-  std::vector<std::string> env = childEnvironment();
-  std::vector<char*> argPointers = pointers(args);
-  std::vector<char*> envPointers = pointers(env);
-
-  int outPipe[2], errPipe[2];
-  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (newSession) setsid();
-    int nullInput = open("/dev/null", O_RDONLY);
-    dup2(nullInput, 0);
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
-    execve(argPointers[0], argPointers.data(), envPointers.data());
-    execvpe(argPointers[0], argPointers.data(), envPointers.data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-
-  ProgramResult result;
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  std::string* targets[2] = {&result.standardOutput, &result.standardError};
-  int open = 2;
-  bool killed = false;
-  const auto deadline = Clock::now() + timeout;
-  while (open > 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      kill(pid, SIGKILL);
-      killed = true;
-      break;
-    }
-    int ready = poll(fds, 2, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        targets[i]->append(buffer, static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  for (auto& fd : fds)
-    if (fd.fd >= 0) close(fd.fd);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (killed)
-    result.status = -1;
-  else if (WIFEXITED(status))
-    result.status = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status))
-    result.status = 128 + WTERMSIG(status);
-  return result;
-}
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -126,6 +28,7 @@ std::string slurp(const std::string& path) {
 constexpr const char* WRAPPER =
     "# Runs the test's command, then records its status and the terminal's modes.\n"
     "cd \"$1\" || exit 111\n"
+    "stty -a > \"$3/stty-before.txt\" 2>&1\n"
     "/bin/sh -c \"$2\"\n"
     "status=$?\n"
     "stty -a > \"$3/stty.txt\" 2>&1\n"
@@ -175,7 +78,10 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments, int* st
   std::vector<std::string> argv = {"/usr/bin/tmux", "-u", "-L", socket_, "-f",
                                    base_ + "/tmux.conf"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  ProgramResult result = runProcess(argv, "", false, std::chrono::seconds(10));
+  ProgramRun run;
+  run.argv = argv;
+  run.timeout = std::chrono::seconds(10);
+  ProgramResult result = runChildProgram(run);
   if (status != nullptr) *status = result.status;
   return result.standardOutput;
 }
@@ -296,6 +202,8 @@ int TmuxSession::exitStatus() const {
   return std::atoi(readFile(base_ + "/status").c_str());
 }
 
+std::string TmuxSession::sttyBeforeStart() const { return readFile(base_ + "/stty-before.txt"); }
+
 std::string TmuxSession::sttyAfterExit() const { return readFile(base_ + "/stty.txt"); }
 
 void TmuxSession::killPane() { tmux({"kill-pane", "-t", target_}); }
@@ -352,10 +260,4 @@ bool waitForProcessGone(int pid, std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
-}
-
-ProgramResult runWithoutTerminal(const std::vector<std::string>& argv,
-                                 const std::string& directory,
-                                 std::chrono::milliseconds timeout) {
-  return runProcess(argv, directory, true, timeout);
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/program_runner.h"  // runWithoutTerminal, for runs outside tmux
+
 // Each session runs its own tmux server on a socket of its own (tmux -L),
 // with -u, LC_ALL=C.UTF-8 and no status line, so the pane is the whole
 // window. The command runs under a small wrapper shell that, once the
 // command has ended, records its exit status and `stty -a` of the pane's
-// terminal, then sleeps: the screen stays as the program left it (cursor
+// terminal (taken before the start too), then sleeps: the screen stays as the program left it (cursor
 // visibility included) until the session ends. The session owns a scratch
 // directory, removed at the end.
 //
@@ -81,7 +83,9 @@ class TmuxSession {
   bool waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // The command's exit status (128 + n for signal n) once it has ended, -1 before.
   int exitStatus() const;
-  // `stty -a` of the pane's terminal, taken right after the command ended.
+  // `stty -a` of the pane's terminal, taken right before the command
+  // started and right after it ended.
+  std::string sttyBeforeStart() const;
   std::string sttyAfterExit() const;
 
   // Kills the pane: its terminal goes away (the program sees a hang-up and
@@ -123,15 +127,3 @@ class TmuxSession {
 bool processAlive(int pid);
 // Polls until the process has gone.
 bool waitForProcessGone(int pid, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-
-// Runs a program directly (no shell) with standard input from /dev/null, in
-// a new session without a controlling terminal (setsid), capturing its
-// standard output and standard error. For "no terminal" runs and "/?".
-struct ProgramResult {
-  int status = -1;  // exit status, or 128 + signal; -1 when it had to be killed
-  std::string standardOutput;
-  std::string standardError;
-};
-ProgramResult runWithoutTerminal(const std::vector<std::string>& argv,
-                                 const std::string& directory = "",
-                                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
