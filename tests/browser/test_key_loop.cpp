@@ -1,0 +1,362 @@
+// The key loop: navigation over several catalogue sizes, marks, keys without a command, and the command keys.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "browser/key_loop.h"
+#include "browser/page_list.h"
+#include "browser/screen_frame.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/file_faults.h"
+#include "platform/keyboard.h"
+#include "support/catalogue_fixture.h"
+#include "support/gif_fixture.h"
+#include "support/message_log.h"
+#include "support/recorders.h"
+#include "support/scratch_directory.h"
+#include "support/screen_reader.h"
+
+namespace {
+
+constexpr unsigned char REVERSE = 0x70;
+constexpr int ERROR_HZ = 3000, DONE_HZ = 1000;
+
+// A cell of the list area that no page fills, dirtied before a key: it stays
+// dirty unless the key redrew the list.
+constexpr int DIRT_COLUMN = 80, DIRT_ROW = 22;
+
+class KeyLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetForCatalogueTest(directory);
+    setKeySource(&keys);
+  }
+  void TearDown() override {
+    setKeySource(nullptr);
+    resetCatalogueStore();
+    resetFileFaults();
+  }
+  // Start-up's road into the loop: the catalogue loaded, the cursor placed,
+  // the page and the highlight drawn.
+  void start(int entries, ListCursor cursor = {}) {
+    releaseEntries();  // a test that starts again gives the old table back first
+    writeCatalogueFile(directory, catalogueText(entries));
+    ASSERT_EQ(loadCatalogue(), 0);
+    catalogue.listCursor = cursor;
+    drawPageList();
+    highlightEntry();
+    console.cells[DIRT_ROW - 1][DIRT_COLUMN - 1].glyph = '#';
+    log.messages.clear();
+  }
+  // Runs the loop on the keys given, then Esc.
+  void run() {
+    keys.add(KEY_ESC);
+    runKeyLoop();
+    EXPECT_TRUE(keys.empty());
+  }
+  bool listRedrawn() const { return console.cells[DIRT_ROW - 1][DIRT_COLUMN - 1].glyph != '#'; }
+  // Exactly the current entry's name field is in reverse video, on the page
+  // of the ListCursor.
+  void expectHighlightAtCursor() {
+    const int row = 3 + 2 * catalogue.listCursor.row;
+    EXPECT_EQ(countAttribute(REVERSE), 12);
+    EXPECT_TRUE(attributesAre(3, row, 12, REVERSE)) << screenDump();
+    EXPECT_EQ(screenText(3, row, 8), entryLineFor(currentEntryNumber()).substr(0, 8));
+    EXPECT_EQ(screenText(3, 3, 8), entryLineFor(catalogue.listCursor.page * 10).substr(0, 8));
+  }
+
+  ScratchDirectory directory;
+  ScriptedKeys keys;
+  MessageLog log;
+  SpeakerRecorder speaker;
+  PauseRecorder pauses;
+};
+
+struct MoveCase {
+  int entries;
+  ListCursor from;
+  int scanCode;
+  ListCursor to;
+  bool redraws;
+};
+
+std::string keyName(int scanCode) {
+  switch (scanCode) {
+    case KEY_HOME: return "Home";
+    case KEY_END: return "End";
+    case KEY_PAGE_UP: return "PageUp";
+    case KEY_PAGE_DOWN: return "PageDown";
+    case KEY_UP: return "Up";
+    case KEY_DOWN: return "Down";
+  }
+  return "Scan" + std::to_string(scanCode);
+}
+
+class Moves : public KeyLoopTest, public ::testing::WithParamInterface<MoveCase> {};
+
+const int MOVEMENT_KEYS[] = {KEY_HOME, KEY_END, KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_UP, KEY_DOWN};
+
+std::vector<MoveCase> moveCases() {
+  std::vector<MoveCase> cases;
+  // One entry: every movement key stays on it.
+  for (int key : MOVEMENT_KEYS)
+    cases.push_back({1, {0, 0}, key, {0, 0}, key != KEY_UP && key != KEY_DOWN});
+  const std::vector<MoveCase> more = {
+      {10, {0, 0}, KEY_END, {0, 9}, true},
+      {10, {0, 3}, KEY_PAGE_DOWN, {0, 3}, true},
+      {10, {0, 5}, KEY_PAGE_UP, {0, 5}, true},
+      {10, {0, 9}, KEY_HOME, {0, 0}, true},
+      {10, {0, 9}, KEY_DOWN, {0, 9}, false},
+      {10, {0, 0}, KEY_UP, {0, 0}, false},
+      {10, {0, 4}, KEY_DOWN, {0, 5}, false},
+      {10, {0, 4}, KEY_UP, {0, 3}, false},
+      {25, {1, 7}, KEY_PAGE_DOWN, {2, 4}, true},
+      {25, {0, 0}, KEY_END, {2, 4}, true},
+      {25, {0, 3}, KEY_PAGE_DOWN, {1, 3}, true},
+      {25, {2, 4}, KEY_PAGE_UP, {1, 4}, true},
+      {25, {2, 4}, KEY_HOME, {0, 0}, true},
+      {25, {1, 9}, KEY_DOWN, {2, 0}, true},
+      {25, {2, 0}, KEY_UP, {1, 9}, true},
+      {25, {2, 4}, KEY_DOWN, {2, 4}, false},
+      {25, {2, 2}, KEY_PAGE_DOWN, {2, 2}, true},
+      {30, {0, 0}, KEY_END, {2, 9}, true},
+      {30, {2, 5}, KEY_PAGE_DOWN, {2, 5}, true},
+      {30, {1, 9}, KEY_DOWN, {2, 0}, true},
+      {30, {2, 9}, KEY_DOWN, {2, 9}, false},
+      {30, {0, 0}, KEY_PAGE_UP, {0, 0}, true},
+      {30, {2, 0}, KEY_UP, {1, 9}, true},
+      {30, {1, 6}, KEY_PAGE_UP, {0, 6}, true},
+      {35, {3, 0}, KEY_UP, {2, 9}, true},
+      {35, {2, 9}, KEY_DOWN, {3, 0}, true},
+      {35, {2, 7}, KEY_PAGE_DOWN, {3, 4}, true},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, Moves, ::testing::ValuesIn(moveCases()), [](const auto& info) {
+  const MoveCase& c = info.param;
+  return std::to_string(c.entries) + "Entries_" + keyName(c.scanCode) + "_From" +
+         std::to_string(c.from.page) + "_" + std::to_string(c.from.row) + "_" + std::to_string(info.index);
+});
+
+TEST_P(Moves, CursorHighlightAndRedraw) {
+  const MoveCase& c = GetParam();
+  start(c.entries, c.from);
+  keys.addExtended(c.scanCode);
+  run();
+  EXPECT_EQ(catalogue.listCursor.page, c.to.page);
+  EXPECT_EQ(catalogue.listCursor.row, c.to.row);
+  expectHighlightAtCursor();
+  EXPECT_EQ(listRedrawn(), c.redraws);
+  EXPECT_TRUE(speaker.events.empty());
+  EXPECT_EQ(console.windowTop, 3);
+  EXPECT_EQ(console.attribute, 7);
+}
+
+// A walk down the whole catalogue and back keeps one highlight at a time.
+TEST_F(KeyLoopTest, DownThroughEveryEntryAndUpAgain) {
+  start(25);
+  for (int n = 1; n < 25; ++n) keys.addExtended(KEY_DOWN);
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(currentEntryNumber(), 24);
+  expectHighlightAtCursor();
+  for (int n = 0; n < 24; ++n) keys.addExtended(KEY_UP);
+  run();
+  EXPECT_EQ(currentEntryNumber(), 0);
+  expectHighlightAtCursor();
+}
+
+TEST_F(KeyLoopTest, SpaceTogglesTheMark) {
+  start(12, {1, 1});
+  keys.add(' ');
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(catalogue.markTable[11], MARKED);
+  EXPECT_EQ(static_cast<unsigned char>(screenRow(5)[0]), MARKED);
+  expectHighlightAtCursor();
+  EXPECT_FALSE(listRedrawn());
+  keys.add(' ');
+  run();
+  EXPECT_EQ(catalogue.markTable[11], UNMARKED);
+  EXPECT_EQ(screenRow(5)[0], ' ');
+  // Any other byte is taken as not marked.
+  catalogue.markTable[11] = 'x';
+  keys.add(' ');
+  run();
+  EXPECT_EQ(catalogue.markTable[11], MARKED);
+  EXPECT_TRUE(speaker.events.empty());
+}
+
+TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
+  start(15, {1, 2});
+  int expectedBeeps = 0;
+  const int extended[] = {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1, KEY_F10, KEY_F11, KEY_F12, 74, 76, 78, 70, 82};
+  for (int scanCode : extended) {
+    keys.addExtended(scanCode);
+    ++expectedBeeps;
+  }
+  const int ordinary[] = {1, 9, 8, 'A', 'q', 'Z', '0', 'x'};
+  for (int code : ordinary) {
+    keys.add(code);
+    ++expectedBeeps;
+  }
+  for (int code = 128; code <= 255; ++code) {
+    keys.add(code);
+    ++expectedBeeps;
+  }
+  run();
+  EXPECT_EQ(speaker.count(ERROR_HZ), expectedBeeps);
+  EXPECT_EQ(speaker.events.size(), static_cast<std::size_t>(expectedBeeps));
+  EXPECT_EQ(catalogue.listCursor.page, 1);
+  EXPECT_EQ(catalogue.listCursor.row, 2);
+  for (int n = 0; n < 15; ++n) EXPECT_EQ(catalogue.markTable[n], UNMARKED);
+  expectHighlightAtCursor();
+  EXPECT_FALSE(listRedrawn());
+  EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(KeyLoopTest, WriteSavesAndClearsTheEditCount) {
+  for (int key : {'W', 'w'}) {
+    start(12, {1, 1});
+    catalogue.editCount = 3;
+    speaker.events.clear();
+    keys.add(key);
+    run();
+    EXPECT_EQ(catalogue.editCount, 0);
+    EXPECT_EQ(speaker.count(DONE_HZ), 1);
+    EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(12));
+    EXPECT_TRUE(listRedrawn());
+    expectHighlightAtCursor();
+    EXPECT_EQ(screenText(1, 12, 20), std::string(20, ' ')) << "the box is gone";
+  }
+  // W with no edits still saves.
+  start(12);
+  speaker.events.clear();
+  keys.add('W');
+  run();
+  EXPECT_EQ(catalogue.editCount, 0);
+  EXPECT_EQ(speaker.count(DONE_HZ), 1);
+  EXPECT_EQ(log.messages.back(), "         Writing ZANTOR.CAT");
+}
+
+// A save that failed leaves the edits counted, so leaving still asks.
+TEST_F(KeyLoopTest, FailedWriteKeepsTheEditCount) {
+  start(12, {0, 4});
+  catalogue.editCount = 3;
+  injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
+  keys.add('W');
+  keys.add('x');  // the key the error message waits for
+  run();
+  EXPECT_EQ(catalogue.editCount, 3);
+  EXPECT_EQ(log.messages.back(), "       Cannot write ZANTOR.CAT");
+  EXPECT_EQ(speaker.count(DONE_HZ), 0);
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(12));
+  EXPECT_TRUE(listRedrawn());
+  expectHighlightAtCursor();
+}
+
+// Down is 0 then 80; 80 alone is P, the print command. With no spooler to
+// start, the print command reports a printer error.
+TEST_F(KeyLoopTest, DownIsNotPrint) {
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  ScratchDirectory emptyPath;
+  setenv("PATH", emptyPath.path().c_str(), 1);
+  start(12);
+  keys.addExtended(KEY_DOWN);
+  run();
+  EXPECT_EQ(currentEntryNumber(), 1);
+  EXPECT_TRUE(log.messages.empty());
+  for (int key : {'P', 'p'}) {
+    log.messages.clear();
+    keys.add(key);
+    keys.add('x');
+    run();
+    EXPECT_EQ(log.messages, std::vector<std::string>{"           Printer error"});
+    EXPECT_TRUE(listRedrawn());
+    expectHighlightAtCursor();
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST_F(KeyLoopTest, EnterViewsAndClearsEveryMark) {
+  start(12, {1, 0});
+  catalogue.markTable[3] = MARKED;
+  setCursorShape(CURSOR_NORMAL);  // as a return from the viewers can leave it
+  keys.add(KEY_ENTER);
+  run();
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(catalogue.markTable[n], UNMARKED) << n;
+  EXPECT_EQ(console.cursorShape, CURSOR_HIDDEN);
+  EXPECT_EQ(screenText(65, 24, 3), "012");  // the frame is back
+  EXPECT_TRUE(listRedrawn());
+  expectHighlightAtCursor();
+  EXPECT_EQ(screenRow(3)[0], ' ');
+}
+
+TEST_F(KeyLoopTest, EditThenTheListShowsTheNewDescription) {
+  start(12, {0, 2});
+  keys.add('e');
+  keys.addText("A new text");
+  keys.add(KEY_ENTER);
+  run();
+  EXPECT_NE(screenRow(8).find("A new text"), std::string::npos) << screenDump();
+  EXPECT_EQ(catalogue.editCount, 1);
+  EXPECT_EQ(console.cursorShape, CURSOR_HIDDEN);
+  expectHighlightAtCursor();
+}
+
+class RebuildTest : public KeyLoopTest {
+ protected:
+  void SetUp() override {
+    KeyLoopTest::SetUp();
+    // The scan file goes into the current directory.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    previousDirectory = here;
+    ASSERT_EQ(chdir(directory.path().c_str()), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+    KeyLoopTest::TearDown();
+  }
+  std::string previousDirectory;
+};
+
+TEST_F(RebuildTest, NoPicturesEndsTheLoop) {
+  start(12, {1, 1});
+  keys.add('B');
+  keys.add('n');  // include the current entries? no
+  keys.add('x');  // the key "No GIF files found." waits for
+  runKeyLoop();   // no Esc: the loop ends by itself
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(catalogue.entryCount, 0);
+  EXPECT_EQ(log.messages.back(), "         No GIF files found.");
+}
+
+TEST_F(RebuildTest, NewCatalogueStartsOnTheFirstEntry) {
+  start(12, {1, 1});
+  writeFileBytes(directory.file("ZEBRA.GIF"), makeGif(GifSpec{}));
+  writeFileBytes(directory.file("APPLE.GIF"), makeGif(GifSpec{}));
+  keys.add('b');
+  keys.add('n');
+  run();
+  EXPECT_EQ(catalogue.entryCount, 2);
+  EXPECT_EQ(catalogue.listCursor.page, 0);
+  EXPECT_EQ(catalogue.listCursor.row, 0);
+  EXPECT_EQ(screenText(3, 3, 12), "APPLE    GIF");
+  EXPECT_EQ(screenText(3, 5, 12), "ZEBRA    GIF");
+  EXPECT_EQ(countAttribute(REVERSE), 12);
+  EXPECT_TRUE(attributesAre(3, 3, 12, REVERSE));
+  EXPECT_EQ(screenText(65, 24, 3), "002");
+}
+
+}  // namespace
