@@ -23,13 +23,8 @@ void BoxRecorder::look() {
     text.erase(text.find_last_not_of(' ') + 1);
   }
   if (!text.empty()) texts.push_back(text);
-}
-
-std::vector<std::string> BoxRecorder::messages() const {
-  std::vector<std::string> distinct;
-  for (const std::string& text : texts)
-    if (distinct.empty() || distinct.back() != text) distinct.push_back(text);
-  return distinct;
+  if (!text.empty() && text != showing_) messages_.push_back(text);
+  showing_ = text;
 }
 
 std::vector<int> BoxRecorder::progress(const std::string& prefix) const {

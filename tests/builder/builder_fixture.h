@@ -26,15 +26,17 @@ class BoxRecorder : public Display {
 
   // Every text the line showed, in order, one per change; trailing blanks removed.
   std::vector<std::string> texts;
-  // The distinct messages in the order they appeared (consecutive repeats once).
-  std::vector<std::string> messages() const;
+  // Each text as it appeared, once per showing: a message shown again after
+  // the box was cleared counts again.
+  const std::vector<std::string>& messages() const { return messages_; }
   // The progress values "NN" of every print of "<prefix>..NN%" in order, repeats included.
   std::vector<int> progress(const std::string& prefix) const;
   bool showed(const std::string& text) const;
 
  private:
   void look();
-  std::vector<std::string> ticks_;
+  std::vector<std::string> messages_;
+  std::string showing_;
 };
 
 class BuilderTest : public ::testing::Test {

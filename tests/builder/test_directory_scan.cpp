@@ -1,0 +1,132 @@
+// The directory scan: scan file in the current directory, counter, backup copy, and its failures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "app/picture_directory.h"
+#include "builder/build_sequence.h"
+#include "builder/builder_state.h"
+#include "builder/directory_scan.h"
+#include "builder_fixture.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/dos_files.h"
+#include "platform/file_faults.h"
+
+namespace {
+
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string::size_type start = 0;
+  while (start < text.size()) {
+    std::string::size_type end = text.find('\n', start);
+    lines.push_back(text.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+class DirectoryScanTest : public BuilderTest {};
+
+TEST_F(DirectoryScanTest, WritesOneEntryLinePerPictureIntoAScanFileInTheCurrentDirectory) {
+  ScratchDirectory pictures;
+  settlePictureDirectory(pictures.path().c_str());
+  GifSpec spec;
+  writeFileBytes(pictures.file("ONE.GIF"), makeGif(spec));
+  setFileTime(pictures.file("ONE.GIF"), 1994, 3, 15, 14, 7);
+  writeFileBytes(pictures.file("bad.gif"), "not a picture");
+  setFileTime(pictures.file("bad.gif"), 2000, 1, 1, 0, 5);
+  spec.signature = "GIF87a";
+  spec.interlaced = true;
+  spec.packed = 0x07;
+  writeFileBytes(pictures.file("Two.Gif"), makeGif(spec));
+  setFileTime(pictures.file("Two.Gif"), 2105, 7, 4, 9, 7);
+  writeFileBytes(pictures.file("NOTES.TXT"), "GIF89a");
+  writeFileBytes(pictures.file(".HIDDEN.GIF"), makeGif(spec));
+  const std::string oneSize = std::to_string(makeGif(GifSpec{}).size());
+  const std::string twoSize = std::to_string(makeGif(spec).size());
+
+  scanPictureDirectory();
+
+  EXPECT_EQ(builder.scanFileName, "TMP1.$$$");
+  EXPECT_FALSE(fileExists(pictures.file("TMP1.$$$")));
+  const std::string scan = readWholeFile(scratch.file("TMP1.$$$"));
+  std::vector<std::string> expected = {
+      "ONE      GIF  89a    2x  2x2   GS  " + std::string(7 - oneSize.size(), ' ') + oneSize +
+          "  03-15-94   2:07p\r\n",
+      "bad      gif  ERROR in GIF file         13  01-01-00  12:05a\r\n",
+      "Two      Gif  87a    2x  2x256 LI  " + std::string(7 - twoSize.size(), ' ') + twoSize +
+          "  07-04-105   9:07a\r\n",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sortedLines(scan), expected);
+  EXPECT_EQ(box.messages().front(), "       Building Catalogue");
+  EXPECT_TRUE(box.showed("       Building Catalogue...000"));
+  EXPECT_TRUE(box.showed("       Building Catalogue...002"));
+  EXPECT_EQ(box.texts.back(), "       Building Catalogue...003");
+}
+
+TEST_F(DirectoryScanTest, CopiesTheCatalogueToTheBackupWithoutItsBoxOrFlag) {
+  writeCatalogue("OLD      GIF  entry\n  described\n");
+  scanPictureDirectory();
+  EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.TMP")), "OLD      GIF  entry\r\n  described\r\n");
+  EXPECT_EQ(builder.backupResult, BackupResult::copied);
+  EXPECT_EQ(catalogue.backupMade, 0);
+  for (const std::string& message : box.messages())
+    EXPECT_EQ(message.find("Copying"), std::string::npos) << message;
+  EXPECT_EQ(box.texts.back(), "       Building Catalogue...000");
+}
+
+TEST_F(DirectoryScanTest, AScanFileThatCannotBeMadeLeavesTheCatalogueAlone) {
+  const std::string old = crlfLines({"OLD      GIF  entry", "  described"});
+  writeCatalogue(old);
+  writePicture("NEW.GIF");
+  injectFileFault(FileOperation::open, EACCES, 0, -1, ".$$$");
+  keys.addText("xx");
+  buildCatalogue();
+  EXPECT_EQ(catalogueBytes(), old);
+  EXPECT_FALSE(fileExists(scratch.file("ZANTOR.TMP")));
+  EXPECT_EQ(std::count(box.messages().begin(), box.messages().end(), "       Cannot open ZANTOR.CAT"), 2);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(DirectoryScanTest, AScanFileThatCannotBeWrittenLeavesTheCatalogueAlone) {
+  const std::string old = crlfLines({"OLD      GIF  entry", "  described"});
+  writeCatalogue(old);
+  writePicture("NEW.GIF");
+  injectFileFault(FileOperation::write, ENOSPC, 0, -1, ".$$$");
+  keys.addText("xx");
+  buildCatalogue();
+  EXPECT_EQ(catalogueBytes(), old);
+  EXPECT_TRUE(box.showed("       Cannot write ZANTOR.CAT"));
+  EXPECT_TRUE(box.showed("       Cannot open ZANTOR.CAT"));
+  EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+}
+
+// Without a fresh backup copy the old catalogue would be gone, and the merge
+// would take descriptions from an older backup copy.
+TEST_F(DirectoryScanTest, ABackupCopyThatCannotBeMadeLeavesTheCatalogueAlone) {
+  const std::string old = crlfLines({pictureLine("NEW.GIF"), "  current description"});
+  writeCatalogue(old);
+  writeWholeFile(scratch.file("ZANTOR.TMP"), crlfLines({pictureLine("NEW.GIF"), "  stale"}));
+  writePicture("NEW.GIF");
+  writePicture("OTHER.GIF");
+  injectFileFault(FileOperation::open, EACCES, 0, 1, "ZANTOR.TMP");
+  catalogue.includeCurrent = 1;
+  keys.addText("xx");
+  buildCatalogue();
+  EXPECT_EQ(builder.backupResult, BackupResult::backupFailed);
+  EXPECT_EQ(catalogueBytes(), old);
+  const std::vector<std::string> expected = {"      Cannot create ZANTOR.TMP",
+                                             "       Cannot open ZANTOR.CAT"};
+  std::vector<std::string> failures;
+  for (const std::string& message : box.messages())
+    if (message.find("Cannot") != std::string::npos) failures.push_back(message);
+  EXPECT_EQ(failures, expected);
+  EXPECT_TRUE(leftovers().empty());
+}
+
+}  // namespace
