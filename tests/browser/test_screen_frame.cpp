@@ -1,6 +1,7 @@
 // The screen frame, the MessageBox with its messages, the key wait and the tones.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "app/picture_directory.h"
@@ -149,7 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
                       MessageCase{messagePrinterError, "           Printer error", true},
                       MessageCase{messageOnlyFirstEntries, "  Only the first 700 entries shown.", true},
-                      MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}));
+                      MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* c = info.param.text; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
 
 TEST_F(FrameTest, KeyWaitConsumesAnExtendedKeyWhole) {
   ScriptedKeys keys({0, 72, 'n'});
