@@ -1,0 +1,127 @@
+// End to end in tmux: a hand-made catalogue of 25 pairs browsed, marked, saved with W and left with Esc.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "support/catalogue_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The text shown on a light grey background (the highlight's 0x70), with its
+// row, read from the pane's escape sequences.
+struct Highlight {
+  int row = 0;
+  std::string text;
+  bool operator==(const Highlight&) const = default;
+};
+
+std::vector<Highlight> highlights(const std::string& withAttributes) {
+  std::vector<Highlight> found;
+  std::istringstream lines(withAttributes);
+  std::string line;
+  for (int row = 1; std::getline(lines, line); ++row) {
+    bool grey = false;
+    std::string run;
+    auto endRun = [&] {
+      if (!run.empty()) found.push_back({row, run});
+      run.clear();
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+        const std::size_t end = line.find('m', i);
+        if (end == std::string::npos) break;
+        std::istringstream parameters(line.substr(i + 2, end - i - 2));
+        std::string parameter;
+        while (std::getline(parameters, parameter, ';')) {
+          if (parameter == "47") grey = true;
+          else if (parameter.empty() || parameter == "0" || parameter == "49" ||
+                   (parameter.size() == 2 && parameter[0] == '4'))
+            grey = false;
+        }
+        if (!grey) endRun();
+        i = end;
+        continue;
+      }
+      if (grey) run += line[i];
+    }
+    endRun();
+  }
+  return found;
+}
+
+// Waits until exactly the name field of `entry` is highlighted, on screen row `row`.
+bool waitForHighlight(const TmuxSession& tmux, int entry, int row) {
+  const std::vector<Highlight> wanted = {{row, entryLineFor(entry).substr(0, 12)}};
+  return tmux.waitForScreen(
+      [&](const std::string&) { return highlights(tmux.captureWithAttributes()) == wanted; });
+}
+
+ino_t inodeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST(CatalogueEndToEnd, BrowseMarkWriteAndLeave) {
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  const std::string original = catalogueText(25);
+  tmux.writeFile("pics/ZANTOR.CAT", original);
+  const ino_t before = inodeOf(tmux.path("pics/ZANTOR.CAT"));
+  tmux.start(TmuxSession::zantorCommand({tmux.path("pics")}));
+
+  ASSERT_TRUE(waitForHighlight(tmux, 0, 3)) << tmux.captureWithAttributes();
+  EXPECT_NE(tmux.row(24).find("025 GIF(s) found"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.row(3), "  " + entryLineFor(0));
+  EXPECT_EQ(tmux.row(22), descriptionLineFor(9).insert(0, "  "));
+
+  // End: the last entry, 24, on page 2, row 4 (screen row 11).
+  tmux.sendKeys({"End"});
+  ASSERT_TRUE(waitForHighlight(tmux, 24, 11)) << tmux.captureWithAttributes();
+  EXPECT_EQ(tmux.row(3), "  " + entryLineFor(20));
+  EXPECT_EQ(tmux.row(13), "");
+
+  // Page Up keeps the row: entry 14.
+  tmux.sendKeys({"PageUp"});
+  ASSERT_TRUE(waitForHighlight(tmux, 14, 11)) << tmux.captureWithAttributes();
+  EXPECT_EQ(tmux.row(3), "  " + entryLineFor(10));
+
+  tmux.sendKeys({"Up"});
+  ASSERT_TRUE(waitForHighlight(tmux, 13, 9)) << tmux.captureWithAttributes();
+  tmux.sendKeys({"Down"});
+  ASSERT_TRUE(waitForHighlight(tmux, 14, 11)) << tmux.captureWithAttributes();
+
+  // Space marks entry 14 with the check mark in column 1.
+  tmux.sendKeys({"Space"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    return tmux.row(11) == "\u221A " + entryLineFor(14);
+  })) << tmux.capture();
+  EXPECT_TRUE(waitForHighlight(tmux, 14, 11)) << tmux.captureWithAttributes();
+
+  // W: the first save of the run copies the file to ZANTOR.TMP, then
+  // replaces ZANTOR.CAT (a new file) with the same text.
+  tmux.sendKeys({"w"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    return tmux.readFile("pics/ZANTOR.TMP") == original &&
+           inodeOf(tmux.path("pics/ZANTOR.CAT")) != before;
+  })) << tmux.capture();
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), original);
+  ASSERT_TRUE(tmux.waitForGone("Writing ZANTOR.CAT")) << tmux.capture();
+  ASSERT_TRUE(waitForHighlight(tmux, 14, 11)) << tmux.captureWithAttributes();
+  EXPECT_EQ(tmux.row(11), "\u221A " + entryLineFor(14));
+
+  // Esc leaves at once: no edits, so no question.
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+  EXPECT_EQ(tmux.capture().find("Save changes"), std::string::npos) << tmux.capture();
+}
+
+}  // namespace
