@@ -127,8 +127,7 @@ class SceneInTmux : public testing::Test {
     base_ = base;
     socket_ = "zantor-terminal-" + std::to_string(getpid());
     std::ofstream(base_ + "/tmux.conf") << "set -g status off\n"
-                                            "set -g remain-on-exit on\n"
-                                            "set -g default-terminal tmux-256color\n";
+                                                                                        "set -g default-terminal tmux-256color\n";
   }
   void TearDown() override {
     if (base_.empty()) return;
@@ -140,10 +139,13 @@ class SceneInTmux : public testing::Test {
     return runShell("tmux -u -L " + socket_ + " -f " + quote(base_ + "/tmux.conf") + " " +
                     arguments + " 2>/dev/null");
   }
+  // The pane stays after the scene ends (a dead pane reports no cursor), and
+  // the scene's exit status lands in a file.
   void start(const std::string& locale, const std::string& term = "tmux-256color",
              const std::string& size = "-x 80 -y 25") {
-    std::string command = "ZANTOR_TERMINAL_SCENE=show LC_ALL=" + locale + " TERM=" + term + " exec " +
-                          quote(selfPath()) + " > " + quote(output());
+    std::string command = "ZANTOR_TERMINAL_SCENE=show LC_ALL=" + locale + " TERM=" + term +
+                          " " + quote(selfPath()) + " > " + quote(output()) + "; echo $? > " +
+                          quote(base_ + "/status") + "; exec sleep 60";
     tmux("new-session -d " + size + " " + quote(command));
   }
   std::string output() const { return base_ + "/output"; }
@@ -163,12 +165,14 @@ class SceneInTmux : public testing::Test {
     }
     return false;
   }
-  bool waitForDeadPane() const {
+  // The scene's exit status once it has ended, or -1.
+  int waitForExit() const {
     for (int tries = 0; tries < 500; ++tries) {
-      if (tmux("display-message -p '#{pane_dead}'") == "1\n") return true;
+      std::string status = readAll(base_ + "/status");
+      if (!status.empty() && status.back() == '\n') return std::atoi(status.c_str());
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
+    return -1;
   }
 
   std::string base_, socket_;
@@ -218,9 +222,10 @@ TEST_F(SceneInTmux, ShowsTheModelReadsKeysAndLeavesTheTerminalCooked) {
   EXPECT_TRUE(waitFor("33 back 0 80")) << "keys still decoded after coming back: " << capture();
 
   tmux("send-keys q");
-  ASSERT_TRUE(waitForDeadPane()) << capture();
+  ASSERT_EQ(waitForExit(), 0) << capture();
   EXPECT_EQ(readAll(output()), "left cooked\n") << "standard output went to the file";
   EXPECT_EQ(capture().find("Hello"), std::string::npos) << "left cleared: " << capture();
+  EXPECT_EQ(tmux("display-message -p '#{cursor_flag}'"), "1\n") << "the cursor is visible again";
 }
 
 TEST_F(SceneInTmux, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
@@ -231,13 +236,12 @@ TEST_F(SceneInTmux, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
   ASSERT_TRUE(waitFor("Hello")) << capture();
   EXPECT_EQ(capture().find("ZANTOR needs"), std::string::npos) << capture();
   tmux("send-keys q");
-  ASSERT_TRUE(waitForDeadPane()) << capture();
+  ASSERT_EQ(waitForExit(), 0) << capture();
 }
 
 TEST_F(SceneInTmux, UnknownTerminalTypeIsNoTerminal) {
   start("C.UTF-8", "no-such-terminal");
-  ASSERT_TRUE(waitForDeadPane()) << capture();
-  EXPECT_EQ(tmux("display-message -p '#{pane_dead_status}'"), "3\n") << capture();
+  EXPECT_EQ(waitForExit(), 3) << capture();
 }
 
 TEST(OpenTerminal, FailsWithoutAControllingTerminal) {
@@ -259,7 +263,7 @@ TEST_F(SceneInTmux, AsciiStandInsOutsideUtf8) {
   EXPECT_EQ(screen[1], "+==+");
   EXPECT_EQ(screen[2], "??*?");
   tmux("send-keys q");
-  ASSERT_TRUE(waitForDeadPane()) << capture();
+  ASSERT_EQ(waitForExit(), 0) << capture();
 }
 
 TEST_F(SceneInTmux, TerminalWithoutColoursShowsReverseVideo) {
@@ -269,7 +273,7 @@ TEST_F(SceneInTmux, TerminalWithoutColoursShowsReverseVideo) {
   EXPECT_NE(coloured.find("\x1b[7mHello"), std::string::npos) << coloured;
   EXPECT_EQ(coloured.find("\x1b[32m"), std::string::npos) << coloured;
   tmux("send-keys q");
-  ASSERT_TRUE(waitForDeadPane()) << capture();
+  ASSERT_EQ(waitForExit(), 0) << capture();
 }
 
 }  // namespace
