@@ -1,0 +1,34 @@
+// The start-up and exit tests' set-up: the store, console, files and keys reset around each test.
+#include "app/exit_fixture.h"
+
+#include "app/picture_directory.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/file_faults.h"
+#include "platform/signals.h"
+#include "support/catalogue_fixture.h"
+
+void ProgramFrameTest::SetUp() {
+  resetForCatalogueTest(scratch);
+  resetSignals();
+  setKeySource(&keys);
+  console.stdoutIsTerminal = true;
+}
+
+void ProgramFrameTest::TearDown() {
+  setKeySource(nullptr);
+  resetFileFaults();
+  resetDosFiles();
+  resetCatalogueStore();
+  resetConsole();
+  resetProgramFrame();
+}
+
+void ProgramFrameTest::loadPairs(int pairs) {
+  releaseEntries();
+  writeCatalogueFile(scratch, catalogueText(pairs));
+  ASSERT_EQ(loadCatalogue(), 0);
+  log.messages.clear();
+}
