@@ -22,6 +22,11 @@ void BoxRecorder::look() {
     text = screenText(22, 12, 38);
     text.erase(text.find_last_not_of(' ') + 1);
   }
+  // Only a write that has just ended on the text line counts, so the old
+  // text that a box still shows while it is being drawn again is not taken.
+  bool justWritten = console.cursorRow == 12 &&
+                     console.cursorColumn == 22 + static_cast<int>(text.size());
+  if (!justWritten) text.clear();
   if (!text.empty()) texts.push_back(text);
   if (!text.empty() && text != showing_) messages_.push_back(text);
   showing_ = text;
@@ -72,7 +77,7 @@ void BuilderTest::writePicture(const std::string& name, int year, int month, int
   setFileTime(scratch.file(name), year, month, day, hour, minute);
 }
 
-std::string BuilderTest::pictureLine(const std::string& name, const char* dateTime,
+std::string pictureLine(const std::string& name, const char* dateTime,
                                      std::size_t size) {
   std::string::size_type dot = name.find('.');
   char line[128];

@@ -48,9 +48,6 @@ class BuilderTest : public ::testing::Test {
   // padded to `size` bytes, dated as given (UTC).
   void writePicture(const std::string& name, int year = 1994, int month = 3, int day = 15,
                     int hour = 14, int minute = 7, std::size_t size = 1000);
-  // The entry line such a picture gets, without its line end.
-  static std::string pictureLine(const std::string& name, const char* dateTime = "03-15-94   2:07p",
-                                 std::size_t size = 1000);
   std::string catalogueBytes() const { return readWholeFile(scratch.file("ZANTOR.CAT")); }
   void writeCatalogue(const std::string& bytes) const {
     writeWholeFile(scratch.file("ZANTOR.CAT"), bytes);
@@ -67,6 +64,10 @@ class BuilderTest : public ::testing::Test {
  private:
   std::string previousDirectory_;
 };
+
+// The entry line that BuilderTest::writePicture's picture gets, without its line end.
+std::string pictureLine(const std::string& name, const char* dateTime = "03-15-94   2:07p",
+                        std::size_t size = 1000);
 
 // Lines joined, each followed by CR LF: a text file as the system writes it.
 std::string crlfLines(const std::vector<std::string>& lines);

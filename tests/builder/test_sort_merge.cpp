@@ -1,0 +1,316 @@
+// Sorting the scan file's lines and merging the kept descriptions into the new catalogue file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "builder/builder_state.h"
+#include "builder/sort_merge.h"
+#include "builder_fixture.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/dos_files.h"
+#include "platform/file_faults.h"
+#include "platform/heap_blocks.h"
+
+namespace {
+
+const char SORTING[] = "         Sorting entries";
+const char BUILDING[] = "       Building Catalogue";
+const char EMPTY[] = "  ";
+
+class SortMergeTest : public BuilderTest {
+ protected:
+  // A scan file of these entry lines, as the scan leaves it for sortAndMerge.
+  void writeScanFile(const std::vector<std::string>& lines,
+                     BackupResult backup = BackupResult::copied) {
+    writeWholeFile(scratch.file("TMP7.$$$"), crlfLines(lines));
+    builder.scanFileName = "TMP7.$$$";
+    builder.backupResult = backup;
+  }
+  void writeBackup(const std::string& bytes) { writeWholeFile(scratch.file("ZANTOR.TMP"), bytes); }
+};
+
+std::string line(const std::string& name) { return pictureLine(name); }
+
+TEST(CompareKeys, ComparesTheNameFieldAsUnsignedBytes) {
+  struct Case {
+    const char *first, *second;
+    int sign;
+  } cases[] = {
+      {"A        GIF  87a", "AB       GIF  87a", -1},  // the filling blank sorts first
+      {"CAT      GIF  1", "CAT      gif  1", -1},     // the extension is part of the key
+      {"CAT      GIF  1", "CAT      Gif  1", -1},     // all of it
+      {"CAT      GIf  1", "CAT      GIF  1", 1},
+      {"CAT      GIF  87a 1", "CAT      GIF  89a 2", 0},  // nothing after the name field
+      {"CAT      GIF", "CAT      GIF", 0},
+      {"\xFF\xFF", "ZZZZZZZZ GIF", 1},  // the end marker follows every entry line
+      {"\xE9T\xE9     GIF", "ZZZZZZZZ GIF", 1},
+      {"AB", "A", 1},  // stops after the second line's zero
+      {"A", "AB", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " | " + c.second);
+    int result = compareKeys(c.first, c.second);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign);
+  }
+}
+
+TEST_F(SortMergeTest, SortsByNameWhateverTheScanOrder) {
+  writeScanFile({line("ZEBRA.GIF"), line("AB.GIF"), line("APPLE.GIF"), line("A.GIF"),
+                 line("CAT.gif"), line("CAT.Gif"), line("CAT.GIF")});
+  sortAndMerge();
+  EXPECT_EQ(catalogueBytes(),
+            crlfLines({line("A.GIF"), EMPTY, line("AB.GIF"), EMPTY, line("APPLE.GIF"), EMPTY,
+                       line("CAT.GIF"), EMPTY, line("CAT.Gif"), EMPTY, line("CAT.gif"), EMPTY,
+                       line("ZEBRA.GIF"), EMPTY}));
+  EXPECT_FALSE(fileExists(scratch.file("TMP7.$$$")));
+  EXPECT_TRUE(builder.scanFileName.empty());
+  EXPECT_EQ(blocksInUse(), 0);
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(SortMergeTest, KeepsDescriptionsOfPicturesStillThereAndOnlyThose) {
+  const std::string kept = "         Kept, byte for byte: \xB0\xFB ~ 100%";
+  writeBackup(crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat",
+                         line("CAT.Gif"), "  small cat", line("CAT.gif"), "  kitten",
+                         line("GONE.GIF"), "  vanished", line("KEEP.GIF"), kept}));
+  writeScanFile({line("NEW.GIF"), line("KEEP.GIF"), line("CAT.Gif"), line("CAT.gif"),
+                 line("CAT.GIF"), line("CAT.GIf")});
+  catalogue.includeCurrent = 1;
+  sortAndMerge();
+  EXPECT_EQ(catalogueBytes(),
+            crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat", line("CAT.Gif"),
+                       "  small cat", line("CAT.gif"), "  kitten", line("KEEP.GIF"), kept,
+                       line("NEW.GIF"), EMPTY}));
+}
+
+TEST_F(SortMergeTest, WithoutIncludeCurrentEveryDescriptionIsEmpty) {
+  writeBackup(crlfLines({line("KEEP.GIF"), "  old"}));
+  writeScanFile({line("KEEP.GIF")});
+  catalogue.includeCurrent = 0;
+  sortAndMerge();
+  EXPECT_EQ(catalogueBytes(), crlfLines({line("KEEP.GIF"), EMPTY}));
+}
+
+TEST_F(SortMergeTest, NoBackupCopyClearsIncludeCurrent) {
+  writeScanFile({line("KEEP.GIF")}, BackupResult::noCatalogue);
+  catalogue.includeCurrent = 1;
+  sortAndMerge();
+  EXPECT_EQ(catalogue.includeCurrent, 0);
+  EXPECT_EQ(catalogueBytes(), crlfLines({line("KEEP.GIF"), EMPTY}));
+}
+
+// Only a hand-edited file has these; every entry still gets exactly one description line.
+TEST_F(SortMergeTest, AHandEditedBackupStillGivesOneDescriptionPerEntry) {
+  struct Case {
+    const char* name;
+    std::string backup;
+    std::string expected;
+  } cases[] = {
+      {"twoEntriesWithOneKey",
+       crlfLines({line("A.GIF"), "  first", line("A.GIF"), "  second", line("B.GIF"), "  bee"}),
+       crlfLines({line("A.GIF"), "  first", line("B.GIF"), "  bee", line("C.GIF"), EMPTY})},
+      {"lastEntryWithoutDescription", crlfLines({line("A.GIF"), "  a", line("B.GIF")}),
+       crlfLines({line("A.GIF"), "  a", line("B.GIF"), EMPTY, line("C.GIF"), EMPTY})},
+      {"descriptionWithoutLineEnd", crlfLines({line("A.GIF")}) + "  a, no line end",
+       crlfLines({line("A.GIF"), "  a, no line end", line("B.GIF"), EMPTY, line("C.GIF"), EMPTY})},
+      {"outOfOrder", crlfLines({line("C.GIF"), "  c", line("A.GIF"), "  a"}),
+       crlfLines({line("A.GIF"), EMPTY, line("B.GIF"), EMPTY, line("C.GIF"), "  c"})},
+      {"empty", "", crlfLines({line("A.GIF"), EMPTY, line("B.GIF"), EMPTY, line("C.GIF"), EMPTY})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBackup(c.backup);
+    writeScanFile({line("C.GIF"), line("A.GIF"), line("B.GIF")});
+    catalogue.includeCurrent = 1;
+    sortAndMerge();
+    EXPECT_EQ(catalogueBytes(), c.expected);
+  }
+}
+
+std::vector<int> exchangeProgress(int n) {
+  std::vector<int> values;
+  for (int i = 0; i < n; ++i) values.push_back(static_cast<int>(static_cast<long>(i) * 100 / n));
+  return values;
+}
+
+TEST_F(SortMergeTest, ShowsProgressOncePerPassAndPerLine) {
+  for (int n : {1, 2, 700}) {
+    SCOPED_TRACE(n);
+    box.texts.clear();
+    std::vector<std::string> lines;
+    for (int i = n - 1; i >= 0; --i) lines.push_back(line("P" + std::to_string(1000 + i) + ".GIF"));
+    writeScanFile(lines);
+    sortAndMerge();
+    // The message itself shows 00, then one print per pass (per line written).
+    std::vector<int> expected = {0};
+    for (int value : exchangeProgress(n)) expected.push_back(value);
+    const std::vector<int> sorting = box.progress(SORTING);
+    const std::vector<int> building = box.progress(BUILDING);
+    EXPECT_EQ(sorting, expected);
+    EXPECT_EQ(building, expected);
+    EXPECT_EQ(sorting.back(), (n - 1) * 100 / n);
+  }
+}
+
+TEST_F(SortMergeTest, AnEmptyScanKeepsItsZeroPercentAndWritesAnEmptyCatalogue) {
+  writeCatalogue(crlfLines({line("OLD.GIF"), "  old"}));
+  writeScanFile({});
+  sortAndMerge();
+  EXPECT_EQ(box.progress(SORTING), std::vector<int>{0});
+  EXPECT_EQ(box.progress(BUILDING), std::vector<int>{0});
+  EXPECT_EQ(box.texts.back(), "       Building Catalogue..00%");
+  EXPECT_EQ(catalogueBytes(), "");
+}
+
+// The exchange sort of the design, over the lines' texts.
+void exchangeSort(std::vector<std::string>& lines) {
+  const int n = static_cast<int>(lines.size());
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (compareKeys(lines[i].c_str(), lines[j].c_str()) < 0) std::swap(lines[i], lines[j]);
+}
+
+std::vector<std::string> randomNames(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-!#$%&'()@^`{}~abcdefghijklmnopqrstuvwxyz";
+  std::vector<std::string> names;
+  std::vector<std::string> seen;
+  while (static_cast<int>(names.size()) < count) {
+    std::string base;
+    int length = 1 + static_cast<int>(random() % 8);
+    for (int k = 0; k < length; ++k) base += letters[random() % letters.size()];
+    std::string extension = (random() % 3 == 0) ? "gif" : (random() % 2 ? "GIF" : "Gif");
+    std::string name = base + "." + extension;
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+    seen.push_back(name);
+    names.push_back(name);
+    // Prefixes and case twins, so neighbours differ late in the name field.
+    if (length < 8 && static_cast<int>(names.size()) < count) names.push_back(base + "A.GIF");
+    if (static_cast<int>(names.size()) < count) names.push_back(base + ".gIF");
+  }
+  names.resize(count);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::shuffle(names.begin(), names.end(), random);
+  return names;
+}
+
+TEST_F(SortMergeTest, MoreLinesThanTheExchangeSortTakesAreAllKeptInTheSameOrder) {
+  std::vector<std::string> lines;
+  for (const std::string& name : randomNames(2000, 5)) lines.push_back(line(name));
+  ASSERT_GT(lines.size(), 1900u);
+  std::vector<std::string> expected = lines;
+  exchangeSort(expected);
+
+  writeScanFile(lines);
+  sortAndMerge();
+  std::vector<std::string> pairs;
+  for (const std::string& entry : expected) {
+    pairs.push_back(entry);
+    pairs.push_back(EMPTY);
+  }
+  EXPECT_EQ(catalogueBytes(), crlfLines(pairs));
+  // A hundredth of the work at a time, from 00 up to 99.
+  std::vector<int> sorting = box.progress(SORTING);
+  std::vector<int> hundredths;
+  for (int value = 0; value < 100; ++value) hundredths.push_back(value);
+  ASSERT_FALSE(sorting.empty());
+  sorting.erase(sorting.begin());  // the message's own 00
+  EXPECT_EQ(sorting, hundredths);
+}
+
+TEST_F(SortMergeTest, SortEntryLinesOrdersTheSortTableAroundTheLimit) {
+  for (int n : {699, 700, 701, 1024, 1025}) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> lines;
+    for (const std::string& name : randomNames(n, static_cast<unsigned>(n))) lines.push_back(line(name) + "\n");
+    for (const std::string& text : lines) {
+      char* block = allocateBlock();
+      std::strncpy(block, text.c_str(), BLOCK_SIZE - 1);
+      builder.sortTable.push_back(block);
+    }
+    std::vector<std::string> expected = lines;
+    exchangeSort(expected);
+    sortEntryLines(static_cast<int>(lines.size()));
+    std::vector<std::string> sorted;
+    for (char* block : builder.sortTable) sorted.push_back(block);
+    EXPECT_EQ(sorted, expected);
+    resetBuilderState();
+  }
+}
+
+TEST_F(SortMergeTest, RunningOutOfMemoryLeavesTheCatalogueAlone) {
+  const std::string old = crlfLines({line("OLD.GIF"), "  old"});
+  writeCatalogue(old);
+  writeScanFile({line("A.GIF"), line("B.GIF"), line("C.GIF")});
+  setBlockLimit(2);
+  keys.add(' ');
+  sortAndMerge();
+  EXPECT_TRUE(box.showed("           Out of memory."));
+  EXPECT_EQ(catalogueBytes(), old);
+  EXPECT_EQ(blocksInUse(), 0);
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(SortMergeTest, AFailedWriteLeavesTheOldCatalogueWhole) {
+  struct Case {
+    const char* name;
+    FileOperation operation;
+    int skip;
+    int lines;
+    const char* message;
+  } cases[] = {
+      {"cannotOpen", FileOperation::open, 0, 3, "       Cannot open ZANTOR.CAT"},
+      {"writeAtClose", FileOperation::write, 0, 3, "       Cannot write ZANTOR.CAT"},
+      {"writeMidway", FileOperation::write, 1, 300, "       Cannot write ZANTOR.CAT"},
+      {"sync", FileOperation::sync, 0, 3, "       Cannot write ZANTOR.CAT"},
+      {"rename", FileOperation::rename, 0, 3, "       Cannot write ZANTOR.CAT"},
+  };
+  const std::string old = crlfLines({line("OLD.GIF"), "  old description"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeCatalogue(old);
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.lines; ++i) lines.push_back(line("P" + std::to_string(i) + ".GIF"));
+    writeScanFile(lines);
+    resetFileFaults();
+    injectFileFault(c.operation, ENOSPC, c.skip, -1, "ZANTOR.CAT");
+    box.texts.clear();
+    keys.add(' ');
+    sortAndMerge();
+    resetFileFaults();
+    EXPECT_TRUE(box.showed(c.message));
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(catalogueBytes(), old);
+    EXPECT_EQ(blocksInUse(), 0);
+    EXPECT_TRUE(leftovers().empty());
+  }
+}
+
+TEST_F(SortMergeTest, ABackupCopyThatCannotBeReadWholeLeavesTheCatalogueAlone) {
+  const std::string old = crlfLines({line("A.GIF"), "  a"});
+  writeCatalogue(old);
+  writeBackup(old);
+  writeScanFile({line("A.GIF"), line("B.GIF")});
+  catalogue.includeCurrent = 1;
+  injectFileFault(FileOperation::read, EIO, 0, -1, "ZANTOR.TMP");
+  keys.add(' ');
+  sortAndMerge();
+  EXPECT_TRUE(box.showed("       Cannot open ZANTOR.CAT"));
+  EXPECT_EQ(catalogueBytes(), old);
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(SortMergeTest, NoScanFileShowsCannotOpenAndChangesNothing) {
+  const std::string old = crlfLines({line("A.GIF"), "  a"});
+  writeCatalogue(old);
+  keys.add(' ');
+  sortAndMerge();
+  EXPECT_EQ(box.messages(), std::vector<std::string>{"       Cannot open ZANTOR.CAT"});
+  EXPECT_EQ(catalogueBytes(), old);
+}
+
+}  // namespace
