@@ -54,7 +54,8 @@ void drawScene(const std::string& codes) {
 }
 
 // 'q' ends; 'v' leaves full-screen mode as for a viewer, writes to the
-// terminal and comes back.
+// terminal and comes back; 'w' works: changes the model for a while with
+// work ticks only, then sleeps without any flush.
 int showScene() {
   if (!openTerminal()) return 3;
   resetConsole();
@@ -69,6 +70,15 @@ int showScene() {
       display().writeRaw("viewer ran\r\n", 12);
       codes += "back ";
       drawScene(codes);
+      continue;
+    }
+    if (code == 'w') {
+      for (int step = 1; step <= 100; ++step) {
+        put(1, 7, "work " + std::to_string(step), 0x07);
+        display().workTick();
+        usleep(2000);
+      }
+      sleep(3);
       continue;
     }
     codes += std::to_string(code) + " ";
@@ -158,8 +168,8 @@ class SceneInTmux : public testing::Test {
     for (std::string line; std::getline(screen, line);) lines.push_back(line);
     return lines;
   }
-  bool waitFor(const std::string& text, bool present = true) const {
-    for (int tries = 0; tries < 500; ++tries) {
+  bool waitFor(const std::string& text, bool present = true, int tries = 500) const {
+    for (; tries > 0; --tries) {
       if ((capture().find(text) != std::string::npos) == present) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -235,6 +245,17 @@ TEST_F(SceneInTmux, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
   tmux("resize-window -x 80 -y 25");
   ASSERT_TRUE(waitFor("Hello")) << capture();
   EXPECT_EQ(capture().find("ZANTOR needs"), std::string::npos) << capture();
+  tmux("send-keys q");
+  ASSERT_EQ(waitForExit(), 0) << capture();
+}
+
+TEST_F(SceneInTmux, WorkShowsTheModelWithoutKeyReads) {
+  start("C.UTF-8");
+  ASSERT_TRUE(waitFor("Hello")) << capture();
+  tmux("send-keys w");
+  // The scene sleeps 3 s after its work without flushing: what shows within
+  // 1.5 s came from the work ticks.
+  EXPECT_TRUE(waitFor("work ", true, 75)) << capture();
   tmux("send-keys q");
   ASSERT_EQ(waitForExit(), 0) << capture();
 }
