@@ -15,11 +15,22 @@ namespace {
 // What a missing description line reads as: the empty description a build writes.
 const char EMPTY_DESCRIPTION[] = "  \n";
 
-// The lines after the 700th pair cannot be shown, but they are kept as read so
-// that a save writes them back and no entry of the file is lost.
+// Lines that find no room in the table (after the 700th pair, or once the
+// heap is exhausted) cannot be shown, but they are kept as read so that a
+// save writes them back and no entry of the file is lost. The line in
+// lineBuffer is the first of them.
 void keepTail(DosFile* file) {
   do catalogue.tail += catalogue.lineBuffer;
   while (readLine(catalogue.lineBuffer, file) != nullptr);
+}
+
+// The entries read so far stay in the table; the rest of the file goes to the tail.
+int outOfMemory(DosFile* file) {
+  messageOutOfMemory();
+  keepTail(file);
+  catalogue.partial = streamError(file);
+  closeFile(file);
+  return -1;
 }
 
 }  // namespace
@@ -33,6 +44,7 @@ const std::string& catalogueFilePath(const char* extension) {
 int loadCatalogue() {
   catalogue.entryCount = 0;
   catalogue.tail.clear();
+  catalogue.partial = false;
   DosFile* file = openFile(catalogueFilePath(".CAT"), "rt");
   if (file == nullptr) {
     messageNotFound();
@@ -48,17 +60,11 @@ int loadCatalogue() {
       break;
     }
     char* entryBlock = allocateBlock();
-    if (entryBlock == nullptr) {
-      messageOutOfMemory();
-      closeFile(file);
-      return -1;
-    }
+    if (entryBlock == nullptr) return outOfMemory(file);
     char* descriptionBlock = allocateBlock();
     if (descriptionBlock == nullptr) {
-      messageOutOfMemory();
       freeBlock(entryBlock);
-      closeFile(file);
-      return -1;
+      return outOfMemory(file);
     }
     const int number = catalogue.entryCount++;
     CatalogueEntry& entry = entryAt(number);
@@ -76,6 +82,7 @@ int loadCatalogue() {
   const bool readFailed = streamError(file);
   closeFile(file);
   if (readFailed) {
+    catalogue.partial = true;
     messageNotFound();
     closeAllFiles();
     return -1;

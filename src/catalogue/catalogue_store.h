@@ -35,6 +35,9 @@ struct CatalogueStore {
   // The lines of the catalogue file that followed its 700th pair, as read
   // (LF line ends); every save writes them after the table.
   std::string tail;
+  // The catalogue file could not be read to its end: the table holds only
+  // part of it, and writing the table over it would lose the rest.
+  bool partial = false;
 };
 
 extern CatalogueStore catalogue;

@@ -52,6 +52,11 @@ bool saveChanges() {
 }
 
 bool writeCatalogue() {
+  if (catalogue.partial) {
+    // Part of the file was never read: writing the table would drop it.
+    messageCannotWrite();
+    return false;
+  }
   const int result = writeTableFile(catalogueFilePath(".CAT"));
   if (result == 0) {
     messageCannotOpen();

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/saving.h"
 #include "browser/screen_frame.h"
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
@@ -132,6 +133,13 @@ TEST_F(LoadTest, ReadErrorIsNotTakenForTheEnd) {
   EXPECT_EQ(log.messages, std::vector<std::string>{"     File ZANTOR.CAT not found."});
   EXPECT_EQ(frameCount(), "123");
   EXPECT_TRUE(dosFiles.openStreams.empty());
+
+  // Saving the part that was read would lose the rest of the catalogue.
+  resetFileFaults();
+  keys.add('x');
+  EXPECT_FALSE(writeCatalogue());
+  EXPECT_EQ(log.messages.back(), "       Cannot write ZANTOR.CAT");
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(200));
 }
 
 struct BlockLimitCase {
@@ -162,6 +170,12 @@ TEST_P(BlockLimitCases, KeepsTheWholeEntriesOnly) {
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(frameCount(), "123");
   EXPECT_TRUE(dosFiles.openStreams.empty());
+
+  // The pairs that found no blocks are kept as read, so a save loses none.
+  EXPECT_EQ(catalogue.tail, entryLineFor(1) + "\n" + descriptionLineFor(1) + "\n" +
+                                entryLineFor(2) + "\n" + descriptionLineFor(2) + "\n");
+  EXPECT_TRUE(writeCatalogue());
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(3));
 }
 
 TEST_F(LoadTest, MoreThanSevenHundredPairsKeepTheRestAsTail) {
