@@ -1,0 +1,224 @@
+// End to end: hang-ups and terminations write unsaved edits to ZANTOR.SAV, and the next start tells of it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+
+namespace {
+
+const char* const RESCUE_MESSAGE = "  Unsaved edits are in ZANTOR.SAV.";
+const int NOBODY = 65534;
+
+std::string entryLine(int n) {
+  char line[64];
+  std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p", n);
+  return line;
+}
+
+std::string descriptionLine(int n) { return "         Picture number " + std::to_string(n); }
+
+// A catalogue of three pairs as a save writes it (CR LF), with the
+// description of pair `edited` replaced by nine blanks and `text`.
+std::string catalogueWith(int edited = -1, const std::string& text = "") {
+  std::string file;
+  for (int n = 0; n < 3; ++n) {
+    file += entryLine(n) + "\r\n";
+    file += (n == edited ? "         " + text : descriptionLine(n)) + "\r\n";
+  }
+  return file;
+}
+
+// A directory that the unprivileged user may write (or only read).
+std::string makeDirectory(const TmuxSession& tmux, const std::string& name, mode_t mode) {
+  const std::string path = tmux.path(name);
+  EXPECT_EQ(mkdir(path.c_str(), 0755), 0) << path;
+  EXPECT_EQ(chmod(path.c_str(), mode), 0);
+  return path;
+}
+
+bool waitUntil(const TmuxSession& tmux, const std::function<bool()>& holds) {
+  return tmux.waitForScreen([&](const std::string&) { return holds(); });
+}
+
+bool cursorVisible(const TmuxSession& tmux) { return tmux.paneFormat("#{cursor_flag}") == "1"; }
+
+// Starts zantor on pics/ holding the three-pair catalogue and waits for the list.
+void startOnCatalogue(TmuxSession& tmux, const std::string& command = "",
+                      const std::string& directory = "") {
+  const std::string pictures = makeDirectory(tmux, "pics", 0777);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueWith());
+  chmod((pictures + "/ZANTOR.CAT").c_str(), 0666);
+  tmux.start(command.empty() ? TmuxSession::zantorCommand({pictures}) : command, directory);
+  ASSERT_TRUE(tmux.waitForText("003 GIF(s) found")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("PIC00002")) << tmux.capture();
+}
+
+// Edits the description of entry 1: Down, E, the text, Enter; waits until
+// the input has ended (the cursor hidden again, the text in the list).
+void editSecondDescription(TmuxSession& tmux, const std::string& text) {
+  tmux.sendKeys({"Down", "e"});
+  ASSERT_TRUE(waitUntil(tmux, [&] { return cursorVisible(tmux); })) << tmux.capture();
+  tmux.sendText(text);
+  ASSERT_TRUE(tmux.waitForText(text)) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil(tmux, [&] { return !cursorVisible(tmux); })) << tmux.capture();
+}
+
+// The run ended by the signal, without the closing notice, the terminal
+// given back as it was found.
+void expectEndedBySignalWithTerminalRestored(TmuxSession& tmux, int signal) {
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 128 + signal);
+  const std::string screen = tmux.capture();
+  EXPECT_EQ(screen.find("ZANTOR v1.0"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("GIF is a trademark"), std::string::npos) << screen;
+  EXPECT_EQ(tmux.sttyAfterExit(), tmux.sttyBeforeStart());
+  EXPECT_TRUE(cursorVisible(tmux));
+  EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "0");
+}
+
+// The next start in that directory tells of the rescue file, then shows the
+// catalogue as always; the rescue file stays as it is.
+void expectNextStartTellsOfTheRescue(const std::string& pictures) {
+  TmuxSession next;
+  next.start(TmuxSession::zantorCommand({pictures}));
+  ASSERT_TRUE(next.waitForText(RESCUE_MESSAGE)) << next.capture();
+  ASSERT_TRUE(next.waitForText("Press any key to continue.")) << next.capture();
+  next.sendKeys({"Space"});
+  ASSERT_TRUE(next.waitForGone(RESCUE_MESSAGE)) << next.capture();
+  ASSERT_TRUE(next.waitForText("PIC00002")) << next.capture();
+  next.sendKeys({"Escape"});
+  ASSERT_TRUE(next.waitForExit()) << next.capture();
+  EXPECT_EQ(next.exitStatus(), 0);
+}
+
+std::string unprivileged(const std::string& command) {
+  return "exec setpriv --reuid " + std::to_string(NOBODY) + " --regid " + std::to_string(NOBODY) +
+         " --clear-groups " + command.substr(std::string("exec ").size());
+}
+
+class RescueBySignal : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// SIGHUP, SIGTERM and SIGINT after an edit: ZANTOR.SAV holds the edited
+// table byte for byte as a save writes it, ZANTOR.CAT is untouched.
+TEST_P(RescueBySignal, EditedTableGoesToTheRescueFile) {
+  const int signal = GetParam();
+  TmuxSession tmux;
+  startOnCatalogue(tmux);
+  editSecondDescription(tmux, "Rescued words");
+  const int pid = tmux.programPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, signal), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, signal);
+
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Rescued words"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.TMP"));
+  expectNextStartTellsOfTheRescue(tmux.path("pics"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Rescued words"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RescueBySignal, ::testing::Values(SIGHUP, SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// The tmux pane killed: the terminal is gone, and the edits are rescued all the same.
+TEST(RescueEndToEnd, LostTerminalRescuesTheEdits) {
+  TmuxSession tmux;
+  startOnCatalogue(tmux);
+  editSecondDescription(tmux, "Window closed");
+  const int pid = tmux.programPid();
+  ASSERT_GT(pid, 0);
+  tmux.killPane();
+  ASSERT_TRUE(waitForProcessGone(pid));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Window closed"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+}
+
+// A hang-up while a description is being typed: the old description is
+// still whole, and the edit already counts, so the rescue holds the old text.
+TEST(RescueEndToEnd, HangUpDuringTheLineInputRescuesTheOldDescription) {
+  TmuxSession tmux;
+  startOnCatalogue(tmux);
+  tmux.sendKeys({"Down", "e"});
+  ASSERT_TRUE(waitUntil(tmux, [&] { return cursorVisible(tmux); })) << tmux.capture();
+  tmux.sendText("Half typed");
+  ASSERT_TRUE(tmux.waitForText("Half typed")) << tmux.capture();
+  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith());
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+}
+
+TEST(RescueEndToEnd, WithoutEditsNoRescueFileIsWritten) {
+  TmuxSession tmux;
+  startOnCatalogue(tmux);
+  tmux.sendKeys({"Down", "Space"});  // a mark is no edit
+  ASSERT_TRUE(tmux.waitForText("\u221a")) << tmux.capture();
+  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+}
+
+// A rebuild gives the table back before it builds. Here the scan file
+// cannot be made (the current directory is not writable), so the rebuild
+// waits for a key with the table given back: a hang-up then rescues
+// nothing, although the picture directory is writable, and crashes nothing.
+TEST(RescueEndToEnd, HangUpDuringARebuildsKeyWaitWritesNoRescueFile) {
+  TmuxSession tmux;
+  const std::string readOnlyHere = makeDirectory(tmux, "cwd", 0755);
+  startOnCatalogue(tmux, unprivileged(TmuxSession::zantorCommand({tmux.path("pics")})),
+                   readOnlyHere);
+  editSecondDescription(tmux, "Lost to the rebuild");
+  tmux.sendKeys({"b"});
+  ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+  tmux.sendKeys({"n"});
+  ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?")) << tmux.capture();
+  tmux.sendKeys({"n"});
+  ASSERT_TRUE(tmux.waitForText("Cannot open ZANTOR.CAT")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("Press any key to continue.")) << tmux.capture();
+  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+}
+
+// A hang-up while a viewer runs is acted on once the viewer has ended: the
+// whole table, edit included, is rescued and the terminal given back.
+TEST(RescueEndToEnd, HangUpDuringAViewersRunRescuesTheWholeTable) {
+  TmuxSession tmux;
+  tmux.writeFile("ZANTORV.BAT", "@echo running > viewer.txt\r\nsleep 1\r\n");
+  startOnCatalogue(tmux);
+  editSecondDescription(tmux, "Seen in the viewer");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil(tmux, [&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
+  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Seen in the viewer"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+}
+
+// A rescue file that cannot be written (a read-only picture directory, for
+// an unprivileged user) still ends the run with the terminal given back.
+TEST(RescueEndToEnd, UnwritableRescueFileStillRestoresTheTerminal) {
+  TmuxSession tmux;
+  const std::string pictures = makeDirectory(tmux, "pics", 0755);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueWith());
+  tmux.start(unprivileged(TmuxSession::zantorCommand({pictures})));
+  ASSERT_TRUE(tmux.waitForText("PIC00002")) << tmux.capture();
+  editSecondDescription(tmux, "Nowhere to go");
+  ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+}
