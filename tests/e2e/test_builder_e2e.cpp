@@ -1,0 +1,160 @@
+// End to end in tmux: the build at start-up, the rebuild keeping a saved description, a directory without pictures.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "support/gif_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char NOT_FOUND[] = "File ZANTOR.CAT not found.";
+const char PRESS_ANY_KEY[] = "Press any key to continue.";
+
+class BuilderEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The pictures' times are set, and shown by the program, in UTC.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  }
+
+  // A 2x2 GIF89a picture of 1000 bytes, or a GIF87a one of 640x480 with 256
+  // colours, interlaced, of 1500 bytes.
+  void writePicture(const std::string& name, bool large, int year, int month, int day, int hour,
+                    int minute) {
+    GifSpec spec;
+    if (large) {
+      spec.signature = "GIF87a";
+      spec.width = 640;
+      spec.height = 480;
+      spec.packed = 0xF7;
+      spec.interlaced = true;
+      spec.withImageData = false;
+    }
+    std::string bytes = makeGif(spec);
+    bytes.resize(large ? 1500 : 1000, '\0');
+    const std::string path = tmux.path("pics/" + name);
+    writeFileBytes(path, bytes);
+    setFileTime(path, year, month, day, hour, minute);
+  }
+
+  void start() {
+    tmux.start("TZ=UTC; export TZ; " + TmuxSession::zantorCommand({tmux.path("pics")}));
+  }
+
+  // Waits for the key wait of `message`, then presses Space.
+  void answerWait(const std::string& message) {
+    ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) {
+      return screen.find(message) != std::string::npos &&
+             screen.find(PRESS_ANY_KEY) != std::string::npos;
+    })) << tmux.capture();
+    tmux.sendKeys({"Space"});
+  }
+
+  // Polls the catalogue file until it holds exactly `content`.
+  bool waitForCatalogue(const std::string& content) const {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (tmux.readFile("pics/ZANTOR.CAT") != content) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+
+  // Scan files and hidden files left in the program's current directory or the picture directory.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const std::string& directory : {tmux.scratch(), tmux.path("pics")}) {
+      DIR* listing = opendir(directory.c_str());
+      if (listing == nullptr) continue;
+      while (dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (name.rfind("TMP", 0) == 0 || name[0] == '.') names.push_back(name);
+      }
+      closedir(listing);
+    }
+    return names;
+  }
+
+  void endRun() {
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+    EXPECT_EQ(tmux.exitStatus(), 0);
+  }
+
+  TmuxSession tmux;
+};
+
+const std::string APPLE = "APPLE    GIF  89a    2x  2x2   GS     1000  03-15-94   2:07p";
+const std::string ZEBRA = "ZEBRA    gif  87a  640x480x256 GI     1500  01-01-00  12:05a";
+const std::string MANGO = "MANGO    GIF  89a    2x  2x2   GS     1000  07-04-05   1:30p";
+
+TEST_F(BuilderEndToEnd, StartUpWithoutACatalogueBuildsAndListsThePictures) {
+  writePicture("ZEBRA.gif", true, 2000, 1, 1, 0, 5);
+  writePicture("APPLE.GIF", false, 1994, 3, 15, 14, 7);
+  tmux.writeFile("pics/NOTES.TXT", "GIF89a, not a picture\n");
+  start();
+  answerWait(NOT_FOUND);
+  ASSERT_TRUE(tmux.waitForText(ZEBRA)) << tmux.capture();
+  const std::string screen = tmux.capture();
+  ASSERT_NE(screen.find(APPLE), std::string::npos) << screen;
+  EXPECT_LT(screen.find(APPLE), screen.find(ZEBRA)) << screen;
+  EXPECT_NE(screen.find("002 GIF(s) found"), std::string::npos) << screen;
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), APPLE + "\r\n  \r\n" + ZEBRA + "\r\n  \r\n");
+  EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+  endRun();
+}
+
+TEST_F(BuilderEndToEnd, ASavedDescriptionSurvivesARebuildAnsweredYes) {
+  writePicture("APPLE.GIF", false, 1994, 3, 15, 14, 7);
+  writePicture("ZEBRA.gif", true, 2000, 1, 1, 0, 5);
+  start();
+  answerWait(NOT_FOUND);
+  ASSERT_TRUE(tmux.waitForText(APPLE)) << tmux.capture();
+
+  tmux.sendKeys({"Down", "e"});
+  tmux.sendText("Stripes, black & white");
+  ASSERT_TRUE(tmux.waitForText("Stripes, black & white")) << tmux.capture();
+  tmux.sendKeys({"Enter", "w"});
+  const std::string described = "         Stripes, black & white";
+  ASSERT_TRUE(waitForCatalogue(APPLE + "\r\n  \r\n" + ZEBRA + "\r\n" + described + "\r\n"))
+      << tmux.readFile("pics/ZANTOR.CAT");
+
+  writePicture("MANGO.GIF", false, 2005, 7, 4, 13, 30);
+  ASSERT_EQ(remove(tmux.path("pics/APPLE.GIF").c_str()), 0);
+  tmux.sendKeys({"b"});
+  ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?")) << tmux.capture();
+  tmux.sendKeys({"y"});
+  ASSERT_TRUE(tmux.waitForText(MANGO)) << tmux.capture();
+  EXPECT_TRUE(waitForCatalogue(MANGO + "\r\n  \r\n" + ZEBRA + "\r\n" + described + "\r\n"))
+      << tmux.readFile("pics/ZANTOR.CAT");
+  EXPECT_TRUE(tmux.waitForText("002 GIF(s) found")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("APPLE"), std::string::npos) << tmux.capture();
+  EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+  endRun();
+}
+
+TEST_F(BuilderEndToEnd, ADirectoryWithoutPicturesEndsWithNoGifFilesFound) {
+  tmux.writeFile("pics/NOTES.TXT", "no pictures here\n");
+  start();
+  answerWait(NOT_FOUND);
+  answerWait("No GIF files found.");
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+  EXPECT_TRUE(tmux.fileExists("pics/ZANTOR.CAT"));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), "");
+  EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+}
+
+}  // namespace
