@@ -192,6 +192,26 @@ TEST(StartupEndToEnd, MissingDirectoryGoesThroughTheMessagesWithoutACrash) {
   expectCookedMode(tmux.sttyAfterExit());
 }
 
+// A picture directory that the user may not read (run unprivileged, since
+// root reads everything): the same road through the messages, no crash.
+TEST(StartupEndToEnd, UnreadableDirectoryGoesThroughTheMessagesWithoutACrash) {
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(tmux.path("here").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(tmux.path("here").c_str(), 0777), 0);
+  tmux.start("exec setpriv --reuid 65534 --regid 65534 --clear-groups " +
+                 TmuxSession::zantorCommand({tmux.path("pics")}).substr(5),
+             tmux.path("here"));
+  const std::vector<std::string> waits = answerKeyWaitsUntilExit(tmux);
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_EQ(waits.front(), "     File ZANTOR.CAT not found.");
+  EXPECT_EQ(waits.back(), "         No GIF files found.");
+  expectClosingNotice(linesOf(tmux.capture()));
+  EXPECT_EQ(tmux.sttyAfterExit(), tmux.sttyBeforeStart());
+}
+
 // Without a controlling terminal: one line on standard error, status 1,
 // and nothing done in the picture directory.
 TEST(StartupEndToEnd, NoTerminalIsReportedWithStatusOne) {
