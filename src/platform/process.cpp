@@ -22,8 +22,6 @@ void standardErrorWrite(const char* text) {
   }
 }
 
-void endProcessNow(int status) { _exit(status); }
-
 void endProcessBySignal(int signal) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;

@@ -7,9 +7,6 @@
 bool standardOutputIsTerminal();
 // Writes straight to file descriptor 2.
 void standardErrorWrite(const char* text);
-// Ends the process at once with `status`: no destructors, no buffered output
-// (there is none), the open descriptors closed by the system.
-[[noreturn]] void endProcessNow(int status);
 // Ends the process by `signal` itself, so that its parent sees how it ended;
 // falls back to the status 128 + signal.
 [[noreturn]] void endProcessBySignal(int signal);
