@@ -1,0 +1,93 @@
+// Generating directories of GIF pictures of every kind the header reader meets.
+#include "support/picture_set.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "support/gif_fixture.h"
+
+namespace {
+
+constexpr std::uint64_t MEGABYTE = 1024 * 1024;
+
+// The header (and, for icons, the whole picture) of kind `index % 5`, and
+// the size the file is stretched to (0: as it stands).
+GifSpec specFor(int index, std::uint64_t& size) {
+  GifSpec spec;
+  size = 0;
+  switch (index % 5) {
+    case 0:  // a GIF87a icon with 16 colours
+      spec.signature = "GIF87a";
+      spec.width = spec.height = 16;
+      spec.packed = 0x83;
+      break;
+    case 1:  // a GIF89a icon, interlaced, with a graphic control extension
+      spec.width = spec.height = 16;
+      spec.packed = 0x81;
+      spec.blocks = {gif_fixture::graphicControlExtension(10)};
+      spec.interlaced = true;
+      break;
+    case 2:  // a large GIF89a picture with a comment
+      spec.width = 1024;
+      spec.height = 768;
+      spec.packed = 0x87;
+      spec.blocks = {gif_fixture::commentExtension("Scanned, retouched, and catalogued.")};
+      spec.withImageData = false;
+      size = (2 + static_cast<std::uint64_t>(index % 8)) * MEGABYTE;
+      break;
+    case 3:  // the first image descriptor past the first 4096 bytes
+      spec.width = 640;
+      spec.height = 480;
+      spec.packed = 0x87;
+      spec.blocks = {gif_fixture::xmpExtension(5000), gif_fixture::graphicControlExtension(0)};
+      spec.withImageData = false;
+      size = 3 * MEGABYTE;
+      break;
+    default:  // a 50 MB GIF87a picture without a global table
+      spec.signature = "GIF87a";
+      spec.width = 4000;
+      spec.height = 3000;
+      spec.packed = 0x07;
+      spec.withImageData = false;
+      size = 50 * MEGABYTE;
+      break;
+  }
+  return spec;
+}
+
+void writePicture(const std::string& path, const std::string& bytes, std::uint64_t size) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (written && size > bytes.size()) written = ftruncate(fd, static_cast<off_t>(size)) == 0;
+  if (close(fd) != 0 || !written) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+std::string pictureSetName(int index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "P%07d.GIF", index);
+  return name;
+}
+
+PictureSetCounts writePictureSet(const std::string& directory, int count) {
+  PictureSetCounts counts;
+  for (int index = 0; index < count; ++index) {
+    std::uint64_t size = 0;
+    const GifSpec spec = specFor(index, size);
+    const std::string bytes = makeGif(spec);
+    const std::string path = directory + pictureSetName(index);
+    writePicture(path, bytes, size);
+    setFileTime(path, 2001, 2, 3 + index / 1440 % 25, index / 60 % 24, index % 60, 0);
+    if (size == 0) ++counts.icons;
+    else ++counts.large;
+    if (gifHeaderLength(spec) > 4096) ++counts.lateImage;
+    counts.bytes += size > bytes.size() ? size : bytes.size();
+  }
+  return counts;
+}
