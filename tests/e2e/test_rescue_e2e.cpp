@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,4 +222,27 @@ TEST(RescueEndToEnd, UnwritableRescueFileStillRestoresTheTerminal) {
   expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
   EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+}
+
+// Ctrl-C while a viewer runs stops the viewer, not ZANTOR: the list comes
+// back and the run goes on to its ordinary end.
+TEST(RescueEndToEnd, InterruptDuringAViewerGoesToTheViewerOnly) {
+  TmuxSession tmux;
+  tmux.writeFile("ZANTORV.BAT", "@echo running > viewer.txt\r\nsleep 30\r\n");
+  startOnCatalogue(tmux);
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil(tmux, [&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForGone("PIC00002")) << "the viewer runs outside full-screen mode";
+  // The viewer is still running half a second later: only Ctrl-C ends it.
+  ASSERT_FALSE(tmux.waitForText("PIC00002", std::chrono::milliseconds(500)));
+  const auto interrupted = std::chrono::steady_clock::now();
+  tmux.sendKeys({"C-c"});
+  ASSERT_TRUE(tmux.waitForText("PIC00002")) << tmux.capture();
+  EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(10));
+  EXPECT_FALSE(tmux.exited());
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+  EXPECT_NE(tmux.capture().find("GIF is a trademark of CompuServe."), std::string::npos);
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
 }

@@ -28,6 +28,10 @@ std::string slurp(const std::string& path) {
 constexpr const char* WRAPPER =
     "# Runs the test's command, then records its status and the terminal's modes.\n"
     "cd \"$1\" || exit 111\n"
+    "# A Ctrl-C typed while the program runs in cooked mode (a viewer) reaches\n"
+    "# the whole process group; the wrapper lives on, and its children start\n"
+    "# with the default actions, since caught signals are reset on exec.\n"
+    "trap : INT QUIT\n"
     "stty -a > \"$3/stty-before.txt\" 2>&1\n"
     "/bin/sh -c \"$2\"\n"
     "status=$?\n"
