@@ -14,6 +14,7 @@
 #include <strings.h>
 
 #include "platform/batch_script.h"
+#include "platform/child_spawn.h"
 #include "platform/dos_file_stream.h"
 #include "platform/signals.h"
 
@@ -78,16 +79,7 @@ bool readBatchText(const std::string& path, std::string& text) {
 int startShell(const std::string& shell, const std::string& script, const std::string& batchName,
                const std::string& argument, pid_t& pid) {
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults, mask;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGPIPE);
-  sigemptyset(&mask);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &mask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  initChildSpawnAttributes(attributes);
   std::string switchText = "-c";
   char* arguments[] = {const_cast<char*>(shell.c_str()), switchText.data(),
                        const_cast<char*>(script.c_str()), const_cast<char*>(batchName.c_str()),

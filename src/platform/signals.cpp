@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -49,16 +50,7 @@ void handle(int signal) {
 // The ending when nobody set one, or the set one came back.
 [[noreturn]] void endBySignal(int signal) {
   closeTerminal();
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t unblocked;
-  sigemptyset(&unblocked);
-  sigaddset(&unblocked, signal);
-  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
-  raise(signal);
-  std::_Exit(128 + signal);
+  endProcessBySignal(signal);
 }
 
 }  // namespace
