@@ -81,36 +81,30 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& codes) {
       if (sequence_ == "[" && byte == '[') {
         sequence_ += '[';
         state_ = State::linuxFunction;
-      } else if (isCsiMiddleByte(byte)) {
-        appendToSequence(byte);
-      } else if (isFinalByte(byte)) {
-        appendToSequence(byte);
-        finishSequence(codes);
       } else {
-        abandonSequence(codes);
-        feedGround(byte, codes);
+        feedSequence(byte, isCsiMiddleByte(byte), codes);
       }
       return;
     case State::ss3:
-      if (isParameterByte(byte)) {
-        appendToSequence(byte);
-      } else if (isFinalByte(byte)) {
-        appendToSequence(byte);
-        finishSequence(codes);
-      } else {
-        abandonSequence(codes);
-        feedGround(byte, codes);
-      }
+      feedSequence(byte, isParameterByte(byte), codes);
       return;
     case State::linuxFunction:
-      if (isFinalByte(byte)) {
-        appendToSequence(byte);
-        finishSequence(codes);
-      } else {
-        abandonSequence(codes);
-        feedGround(byte, codes);
-      }
+      feedSequence(byte, false, codes);
       return;
+  }
+}
+
+// Inside an escape sequence: a byte it may hold goes on, a final byte ends
+// it, and any other byte abandons it and is decoded afresh.
+void KeyDecoder::feedSequence(unsigned char byte, bool continues, std::vector<int>& codes) {
+  if (continues) {
+    appendToSequence(byte);
+  } else if (isFinalByte(byte)) {
+    appendToSequence(byte);
+    finishSequence(codes);
+  } else {
+    abandonSequence(codes);
+    feedGround(byte, codes);
   }
 }
 

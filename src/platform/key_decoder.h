@@ -41,6 +41,7 @@ class KeyDecoder {
   enum class State { ground, escape, csi, linuxFunction, ss3, utf8 };
   void feedGround(unsigned char byte, std::vector<int>& codes);
   void feedUtf8(unsigned char byte, std::vector<int>& codes);
+  void feedSequence(unsigned char byte, bool continues, std::vector<int>& codes);
   void appendToSequence(unsigned char byte);
   void finishSequence(std::vector<int>& codes);
   void abandonSequence(std::vector<int>& codes);
