@@ -11,7 +11,7 @@ namespace {
 
 void showMessage(const char* text, bool waits) {
   drawMessageBox();
-  consolePrintf(text);
+  consoleWrite(text);
   if (waits) waitForKey();
 }
 
@@ -53,7 +53,7 @@ void messageSaveQuestion() { showMessage("     Save changes to ZANTOR.CAT?", fal
 void messagePrinting() { showMessage("        Printing ZANTOR.CAT", false); }
 void messageIncludeQuestion() { showMessage(" Include current catalogue entries?", false); }
 void messageBuilding() { showMessage("       Building Catalogue", false); }
-void messageSorting() { showMessage("         Sorting entries..00%%", false); }
+void messageSorting() { showMessage("         Sorting entries..00%", false); }
 
 void messageNotFound() { showMessage("     File ZANTOR.CAT not found.", true); }
 void messageNoGifFiles() { showMessage("         No GIF files found.", true); }
