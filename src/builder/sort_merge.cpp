@@ -198,7 +198,10 @@ void sortAndMerge() {
   }
   if (readFailed || !catalogueMayBeReplaced()) {
     releaseSortTable();
-    messageCannotOpen();
+    // A backup copy cut short by a full disk means the catalogue cannot be
+    // written either; the user is told so, not that it cannot be opened.
+    if (!readFailed && builder.backupResult == BackupResult::backupNotWritten) messageCannotWrite();
+    else messageCannotOpen();
     return;
   }
   sortEntryLines(static_cast<int>(builder.sortTable.size()));

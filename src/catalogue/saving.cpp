@@ -93,11 +93,11 @@ BackupResult copyCatalogueToBackup() {
   if (!written || readFailed) {
     abandonFile(backup);
     messageCannotCreate();
-    return readFailed ? BackupResult::catalogueUnreadable : BackupResult::backupFailed;
+    return readFailed ? BackupResult::catalogueUnreadable : BackupResult::backupNotWritten;
   }
   if (closeFile(backup) != 0) {
     messageCannotCreate();
-    return BackupResult::backupFailed;
+    return BackupResult::backupNotWritten;
   }
   return BackupResult::copied;
 }

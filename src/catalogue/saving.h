@@ -20,6 +20,9 @@ enum class BackupResult {
                         // backup copy is left whole
   backupFailed,         // the backup copy could not be made ("Cannot create ZANTOR.TMP"
                         // shown); the old backup copy is left whole
+  backupNotWritten,     // the backup copy was begun, but a write, sync or rename failed
+                        // (a full disk; "Cannot create ZANTOR.TMP" shown); the old backup
+                        // copy is left whole
 };
 // Copies ZANTOR.CAT as it stands on disk to ZANTOR.TMP, line by line. Only
 // the files it opened are closed, whatever happens.

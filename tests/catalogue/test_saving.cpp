@@ -219,7 +219,7 @@ TEST_P(FullDisk, BackupWriteLeavesTheOldBackupWhole) {
   writeWholeFile(directory.file("ZANTOR.TMP"), "old backup\r\n");
   injectFileFault(GetParam().operation, GetParam().error, GetParam().skip, -1, "ZANTOR.TMP");
   keys.add('x');
-  EXPECT_EQ(copyCatalogueToBackup(), BackupResult::backupFailed);
+  EXPECT_EQ(copyCatalogueToBackup(), BackupResult::backupNotWritten);
   EXPECT_EQ(log.messages, Messages{CANNOT_CREATE});
   EXPECT_EQ(backupFile(), "old backup\r\n");
   EXPECT_TRUE(hiddenFiles(directory).empty());
