@@ -1,0 +1,212 @@
+// Fuzz target: the key loop on arbitrary key codes over a small catalogue, Enter, B and P stubbed, its cursor and highlight checked at every command key.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "browser/key_loop.h"
+#include "browser/message_box.h"
+#include "browser/page_list.h"
+#include "browser/print_command.h"
+#include "browser/screen_frame.h"
+#include "browser/view_command.h"
+#include "builder/build_sequence.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "fuzz_support.h"
+#include "platform/console.h"
+#include "platform/heap_blocks.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr unsigned char REVERSE = 0x70;
+constexpr int NAME_FIELD = 12, NAME_COLUMN = 3, LIST_TOP = 3;
+constexpr int LARGEST_CATALOGUE = 35;
+
+// The input: the first byte sizes the catalogue, the rest are key codes (and
+// the sizes of the catalogues that B makes).
+struct Input {
+  const uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+  bool exhausted() const { return at >= size; }
+  int next() { return data[at++]; }
+};
+Input input;
+
+std::string catalogueOf(int pairs) {
+  std::string text;
+  char line[128];
+  for (int n = 0; n < pairs; ++n) {
+    std::snprintf(line, sizeof line,
+                  "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p\r\n"
+                  "         Picture number %d\r\n",
+                  n, n);
+    text += line;
+  }
+  return text;
+}
+
+// Writes a catalogue of `pairs` entries and loads it, as start-up and a
+// rebuild leave the store.
+void loadCatalogueOf(int pairs) {
+  const std::string text = catalogueOf(pairs);
+  writeFuzzFile(fuzzDirectory() + "ZANTOR.CAT", reinterpret_cast<const uint8_t*>(text.data()),
+                text.size());
+  if (loadCatalogue() != 0) fuzzFailure("a catalogue of %d pairs did not load", pairs);
+  if (catalogue.entryCount != pairs) fuzzFailure("%d pairs loaded as %d", pairs, catalogue.entryCount);
+}
+
+// What the browser shows between two commands: the ListCursor on a loaded
+// entry of the page drawn, and its name field, all 12 cells, the only ones in
+// reverse video.
+void checkBrowserState(const char* when) {
+  const ListCursor cursor = catalogue.listCursor;
+  const int number = cursor.page * ROWS_PER_PAGE + cursor.row;
+  if (cursor.row < 0 || cursor.row >= ROWS_PER_PAGE || cursor.page < 0 || number < 0 ||
+      number >= catalogue.entryCount)
+    fuzzFailure("%s: the ListCursor (%d,%d) designates no loaded entry of %d", when, cursor.page,
+                cursor.row, catalogue.entryCount);
+  for (int n = 0; n < catalogue.entryCount; ++n)
+    if (catalogue.markTable[n] != MARKED && catalogue.markTable[n] != UNMARKED)
+      fuzzFailure("%s: mark byte 0x%02X of entry %d", when, catalogue.markTable[n], n);
+
+  const int screenRow = LIST_TOP + 2 * cursor.row;
+  int reverse = 0;
+  for (int row = 1; row <= SCREEN_ROWS; ++row)
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      const ScreenCell& cell = console.cells[row - 1][column - 1];
+      if (cell.attribute != REVERSE) continue;
+      ++reverse;
+      if (row != screenRow || column < NAME_COLUMN || column >= NAME_COLUMN + NAME_FIELD)
+        fuzzFailure("%s: reverse video at column %d, row %d; the name field is on row %d", when,
+                    column, row, screenRow);
+    }
+  if (reverse != NAME_FIELD)
+    fuzzFailure("%s: %d cells in reverse video, not one name field of %d", when, reverse, NAME_FIELD);
+
+  // The highlighted field is the current entry's, and the page drawn is the cursor's.
+  const char* current = entryAt(number).entryBlock;
+  const char* first = entryAt(cursor.page * ROWS_PER_PAGE).entryBlock;
+  for (int i = 0; i < NAME_FIELD; ++i) {
+    if (console.cells[screenRow - 1][NAME_COLUMN - 1 + i].glyph != static_cast<unsigned char>(current[i]))
+      fuzzFailure("%s: the highlighted name is not entry %d's", when, number);
+    if (console.cells[LIST_TOP - 1][NAME_COLUMN - 1 + i].glyph != static_cast<unsigned char>(first[i]))
+      fuzzFailure("%s: the page drawn is not page %d", when, cursor.page);
+  }
+}
+
+// Hands out the input's key codes and follows who reads them: the key loop
+// itself, the description editor's line input, or the save reminder's
+// question. Before every key the loop reads as a command (and before the
+// second code of an extended key), the browser's state is checked.
+class CheckingKeys : public KeySource {
+ public:
+  int nextKey() override {
+    if (input.exhausted()) {
+      const bool atCommandLevel = reader_ == Reader::loop ||
+                                  (reader_ == Reader::afterLineInput && catalogue.editCount != 0);
+      if (atCommandLevel && catalogue.entryCount > 0) checkBrowserState("after the last key");
+      throw KeysExhausted{};
+    }
+    switch (reader_) {
+      case Reader::loop:
+        return commandKey();
+      case Reader::loopScanCode:
+        checkBrowserState("before an extended key's scan code");
+        reader_ = Reader::loop;
+        return input.next();
+      case Reader::lineInput: {
+        const int code = input.next();
+        if (code == 0) reader_ = Reader::lineInputScanCode;
+        if (code == KEY_ENTER) reader_ = Reader::afterLineInput;
+        return code;
+      }
+      case Reader::lineInputScanCode:
+        reader_ = Reader::lineInput;
+        return input.next();
+      case Reader::afterLineInput:
+        // The reminder empties editCount before it asks; an edit without
+        // one leaves it at 1 or more.
+        if (catalogue.editCount != 0) return commandKey();
+        reader_ = Reader::reminderAnswer;
+        return nextKey();
+      case Reader::reminderAnswer: {
+        const int code = input.next();
+        reader_ = code == 0 ? Reader::reminderScanCode : Reader::loop;
+        return code;
+      }
+      case Reader::reminderScanCode:
+        reader_ = Reader::loop;
+        return input.next();
+    }
+    return KEY_ESC;
+  }
+
+ private:
+  enum class Reader {
+    loop, loopScanCode, lineInput, lineInputScanCode, afterLineInput, reminderAnswer,
+    reminderScanCode
+  };
+
+  int commandKey() {
+    // A rebuild that found nothing: the loop shows its message, waits for a
+    // key and ends; there is no list to check.
+    if (catalogue.entryCount == 0) return input.next();
+    checkBrowserState("before a command key");
+    const int code = input.next();
+    reader_ = Reader::loop;
+    if (code == 0) reader_ = Reader::loopScanCode;
+    if (code == 'E' || code == 'e') reader_ = Reader::lineInput;
+    return code;
+  }
+
+  Reader reader_ = Reader::loop;
+};
+
+}  // namespace
+
+// The commands that run other programs or rebuild, stubbed. Enter: the loop
+// has marked the current entry; viewing clears every mark and draws the
+// frame again, as coming back from the viewers does.
+void viewMarkedPictures() {
+  if (catalogue.markTable[currentEntryNumber()] != MARKED)
+    fuzzFailure("Enter reached viewing with the current entry unmarked");
+  for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = UNMARKED;
+  drawScreenFrame();
+}
+
+// B: the table is given back and a catalogue of the size the next input byte
+// names (none at all included) is built and loaded.
+void rebuildCatalogue() {
+  releaseEntries();
+  const int pairs = input.exhausted() ? 1 : input.next() % (LARGEST_CATALOGUE + 1);
+  loadCatalogueOf(pairs);
+}
+
+// P: the printing box over the list, as the print shows it.
+void printCatalogue() { messagePrinting(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  resetForFuzzing();
+  input = Input{data, size, 1};
+  loadCatalogueOf(1 + data[0] % LARGEST_CATALOGUE);
+  drawPageList();
+  highlightEntry();
+
+  CheckingKeys keys;
+  setKeySource(&keys);
+  try {
+    runKeyLoop();
+  } catch (const KeysExhausted&) {
+    // The input ended before Esc; the state after its last key was checked.
+  }
+  setKeySource(nullptr);
+
+  releaseEntries();
+  if (blocksInUse() != 0) fuzzFailure("%ld blocks still in use", blocksInUse());
+  resetCatalogueStore();
+  return 0;
+}

@@ -1,0 +1,97 @@
+// The fuzz targets' scratch directory, quiet seams and state reset.
+#include "fuzz_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/picture_directory.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/file_faults.h"
+#include "platform/heap_blocks.h"
+#include "platform/keyboard.h"
+#include "platform/standard_output.h"
+
+namespace {
+
+std::string scratchPath;
+
+void removeScratch() {
+  std::error_code ignored;
+  if (!scratchPath.empty()) std::filesystem::remove_all(scratchPath, ignored);
+}
+
+// Bytes that would reach the fuzzer's own standard output (a BEL of the key
+// wait, say) go nowhere.
+class NoOutput : public OutputSink {
+ public:
+  void write(const char*, std::size_t) override {}
+};
+
+// Answers every key wait and question with the same key.
+class SameKey : public KeySource {
+ public:
+  int key = 'n';
+  int nextKey() override { return key; }
+};
+
+NoOutput noOutput;
+SameKey sameKey;
+
+}  // namespace
+
+const std::string& fuzzDirectory() {
+  if (scratchPath.empty()) {
+    std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+    pattern += "/zantor-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) fuzzFailure("cannot make a scratch directory");
+    scratchPath = pattern + "/";
+    std::atexit(removeScratch);
+  }
+  return scratchPath;
+}
+
+void writeFuzzFile(const std::string& path, const uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out.flush()) fuzzFailure("cannot write %s", path.c_str());
+}
+
+std::string readFuzzFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fuzzFailure("cannot read %s", path.c_str());
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void resetForFuzzing(int waitKey) {
+  sameKey.key = waitKey;
+  setKeySource(&sameKey);
+  setOutputSink(&noOutput);
+  resetDosFiles();
+  resetFileFaults();
+  resetConsole();
+  resetCatalogueStore();
+  resetProgramFrame();
+  setBlockLimit(-1);
+  setTextMode3();
+  setWrapAdvance(0);
+  setCursorShape(CURSOR_HIDDEN);
+  settlePictureDirectory(fuzzDirectory().c_str());
+}
+
+void fuzzFailure(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::fputs("FUZZ FINDING: ", stderr);
+  std::vfprintf(stderr, format, arguments);
+  std::fputc('\n', stderr);
+  va_end(arguments);
+  std::abort();
+}
