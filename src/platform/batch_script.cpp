@@ -2,6 +2,7 @@
 #include "platform/batch_script.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -52,11 +53,22 @@ std::string parameter(char digit, Quoting quoting) {
   return "\"" + name + "\"";
 }
 
+// Characters after which an unquoted '#' begins a shell comment.
+bool endsWord(char c) { return isBlank(c) || std::strchr(";&|()<>", c) != nullptr; }
+
 // Translates one line, carrying the shell's quoting over from line to line.
 void translateLine(const std::string& line, Quoting& quoting, std::string& script) {
+  bool wordStart = true;
   for (std::size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    // A shell comment runs to the line's end: an apostrophe in it ("don't")
+    // opens no quote, so it must not change how later parameters are quoted.
+    if (c == '#' && wordStart && quoting == Quoting::none) {
+      script.append(line, i, std::string::npos);
+      return;
+    }
+    wordStart = quoting == Quoting::none && endsWord(c);
     if (c == '%') {
       if (next == '%') {
         script += '%';

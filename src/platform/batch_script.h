@@ -7,5 +7,6 @@
 // %1 ... %9 become "$1" ... "$9" (bare $1 ... $9 inside double quotes, and a
 // double-quoted piece inside single quotes), %0 becomes "$0" (the shell gets
 // the batch file's name as $0), %% becomes %; a line's leading '@' is
-// dropped, and ECHO OFF lines, REM lines and :: lines are left out.
+// dropped, and ECHO OFF lines, REM lines and :: lines are left out. A shell
+// comment ('#' starting a word outside quotes) is copied as it stands.
 std::string translateBatchText(const std::string& text);

@@ -36,6 +36,13 @@ TEST(BatchTranslation, ParametersBecomePositionalParameters) {
       {"REM a remark %1\nrem\n  Rem x\n:: a label\nremark\n", "remark\n"},
       {"echo \"two\nREM lines\"\n", "echo \"two\nREM lines\"\n"},  // inside quotes a line is no remark
       {"last %1", "last \"$1\"\n"},
+      // An apostrophe in a shell comment opens no quote for the lines after it.
+      {"# don't touch %1\nviewer %1\n", "# don't touch %1\nviewer \"$1\"\n"},
+      {"viewer %1 # it's\nview %1\n", "viewer \"$1\" # it's\nview \"$1\"\n"},
+      {"a;# it's\nb %1\n", "a;# it's\nb \"$1\"\n"},
+      {"echo a#b it's %1'\n", "echo a#b it's '\"$1\"''\n"},  // '#' inside a word is no comment
+      {"echo \"# %1\"\n", "echo \"# $1\"\n"},
+      {"echo \\# it's %1'\n", "echo \\# it's '\"$1\"''\n"},
   };
   for (const TranslationCase& c : cases) EXPECT_EQ(translateBatchText(c.batch), c.script) << c.batch;
 }
