@@ -304,13 +304,25 @@ TEST_F(SortMergeTest, ABackupCopyThatCannotBeReadWholeLeavesTheCatalogueAlone) {
   EXPECT_TRUE(leftovers().empty());
 }
 
-TEST_F(SortMergeTest, NoScanFileShowsCannotOpenAndChangesNothing) {
+TEST_F(SortMergeTest, NoScanFileToReadShowsCannotOpenAndChangesNothing) {
   const std::string old = crlfLines({line("A.GIF"), "  a"});
-  writeCatalogue(old);
-  keys.add(' ');
-  sortAndMerge();
-  EXPECT_EQ(box.messages(), std::vector<std::string>{"       Cannot open ZANTOR.CAT"});
-  EXPECT_EQ(catalogueBytes(), old);
+  for (bool made : {false, true}) {
+    SCOPED_TRACE(made ? "madeButUnreadable" : "notMade");
+    writeCatalogue(old);
+    if (made) {
+      writeScanFile({line("A.GIF")});
+      injectFileFault(FileOperation::open, EACCES, 0, 1, ".$$$");
+    }
+    const std::size_t shown = box.messages().size();
+    keys.add(' ');
+    sortAndMerge();
+    ASSERT_EQ(box.messages().size(), shown + 1);
+    EXPECT_EQ(box.messages().back(), "       Cannot open ZANTOR.CAT");
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(catalogueBytes(), old);
+    EXPECT_TRUE(builder.scanFileName.empty());
+    EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+  }
 }
 
 }  // namespace
