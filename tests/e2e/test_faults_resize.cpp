@@ -1,0 +1,181 @@
+// End to end in tmux: the terminal shrunk and grown while browsing, a large terminal, and a storm of resizes during a build.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "support/catalogue_fixture.h"
+#include "support/picture_set.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const char* const SIZE_NOTICE = "ZANTOR needs a terminal of 80 columns and 25 rows.";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Only the size notice, on the first row, and nothing else.
+bool onlyTheSizeNotice(const std::string& screen) {
+  std::vector<std::string> lines = linesOf(screen);
+  if (lines.empty() || lines[0] != SIZE_NOTICE) return false;
+  for (std::size_t row = 1; row < lines.size(); ++row)
+    if (!lines[row].empty()) return false;
+  return true;
+}
+
+// zantor on "pics" holding a hand-made catalogue of 25 pairs, browsed to
+// page 1, row 3, with a mark on that entry.
+void startBrowsing(TmuxSession& tmux) {
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueText(25));
+  tmux.start(TmuxSession::zantorCommand({tmux.path("pics")}));
+  ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+  tmux.sendKeys({"PageDown", "Down", "Down", "Down", "Space"});
+  ASSERT_TRUE(tmux.waitForText("\u221a PIC00013 GIF")) << tmux.capture();
+}
+
+void endZantor(TmuxSession& tmux) {
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+}  // namespace
+
+// 70x20 shows the notice alone; back at 80x25 the same screen, colours and
+// highlight included, and the browser goes on from where it was.
+TEST(ResizeEndToEnd, SmallTerminalWhileBrowsingShowsTheNoticeThenTheSameScreen) {
+  TmuxSession tmux;
+  startBrowsing(tmux);
+  const std::string before = tmux.capture();
+  const std::string beforeWithAttributes = tmux.captureWithAttributes();
+
+  tmux.resize(70, 20);
+  ASSERT_TRUE(tmux.waitForScreen(onlyTheSizeNotice)) << tmux.capture();
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) { return screen == before; }))
+      << "before:\n" << before << "\nafter:\n" << tmux.capture();
+  EXPECT_EQ(tmux.captureWithAttributes(), beforeWithAttributes);
+
+  tmux.sendKeys({"Down"});
+  ASSERT_TRUE(tmux.waitForScreen(
+      [&](const std::string&) { return tmux.captureWithAttributes() != beforeWithAttributes; }))
+      << "the highlight did not move";
+  EXPECT_EQ(tmux.row(9).rfind("\u221a PIC00013 GIF", 0), 0u) << tmux.capture();
+  endZantor(tmux);
+}
+
+// A terminal larger than 80x25 shows the screen in its top-left corner and
+// nothing anywhere else: the same rows as at 80x25.
+TEST(ResizeEndToEnd, LargeTerminalShowsTheScreenAtTheTopLeft) {
+  TmuxSession tmux(TmuxSession::Options{200, 60});
+  startBrowsing(tmux);
+  // The capture cuts the empty rows at the bottom.
+  const std::vector<std::string> large = linesOf(tmux.capture());
+  ASSERT_GE(large.size(), 25u);
+  ASSERT_LE(large.size(), 60u);
+  for (std::size_t row = 25; row < large.size(); ++row) EXPECT_EQ(large[row], "") << "row " << row + 1;
+
+  tmux.resize(80, 25);
+  const auto sameAsLarge = [&](const std::string& screen) {
+    std::vector<std::string> lines = linesOf(screen);
+    return lines.size() == 25 && std::equal(lines.begin(), lines.end(), large.begin(),
+                                            large.begin() + 25);
+  };
+  // Equal rows at 80x25 also show that nothing stood beyond column 80.
+  ASSERT_TRUE(tmux.waitForScreen(sameAsLarge)) << tmux.capture();
+  EXPECT_NE(large[0].find("ZANTOR v1.0"), std::string::npos);
+  EXPECT_NE(large[23].find("025 GIF(s) found"), std::string::npos);
+  endZantor(tmux);
+}
+
+// Fifty resizes within a second, between sizes too small, exact and
+// larger, while the start-up build of 20,000 pictures runs: no crash, and
+// at 80x25 the first page of the new catalogue, as the file holds it.
+TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  writePictureSet(tmux.path("pics/"), 20000);
+  tmux.start(TmuxSession::zantorCommand({tmux.path("pics")}));
+  ASSERT_TRUE(tmux.waitForText("     File ZANTOR.CAT not found.")) << tmux.capture();
+  tmux.sendKeys({"Space"});
+  ASSERT_TRUE(tmux.waitForText("Building Catalogue")) << tmux.capture();
+
+  // Two bursts of 25 resizes, each one tmux command list with a short pause
+  // between its resizes, so the server spreads them out; the last is 80x25.
+  const std::vector<std::pair<int, int>> sizes = {{70, 20}, {120, 40}, {80, 25}, {79, 25},
+                                                  {80, 24}, {200, 60}, {100, 30}, {40, 10}};
+  const std::string pane = tmux.paneFormat("#{pane_id}");
+  const auto burst = [&](int first) {
+    std::vector<std::string> commands;
+    for (int resize = first; resize < first + 25; ++resize) {
+      const auto [columns, rows] = resize == 49 ? std::pair{80, 25} : sizes[resize % sizes.size()];
+      if (resize != first) commands.insert(commands.end(), {";", "run-shell", "sleep 0.008", ";"});
+      commands.insert(commands.end(), {"resize-window", "-t", pane, "-x", std::to_string(columns),
+                                       "-y", std::to_string(rows)});
+    }
+    int status = 0;
+    tmux.tmux(commands, &status);
+    EXPECT_EQ(status, 0);
+  };
+  const auto started = Clock::now();
+  burst(0);
+  const auto firstBurst = Clock::now() - started;
+  // Halfway, at full size: the build's box is still up, not yet the load's
+  // key wait. (Its counter of five digits runs over the box's line, as the
+  // three backspaces cannot cover them.)
+  tmux.resize(80, 25);
+  const bool buildingMidway = tmux.waitForScreen(
+      [&](const std::string&) {
+        return tmux.row(10).find("\u2554\u2550\u2550") != std::string::npos &&
+               tmux.row(13).find("Press any key") == std::string::npos;
+      },
+      300ms);
+  const auto resumed = Clock::now();
+  burst(25);
+  const auto took = firstBurst + (Clock::now() - resumed);
+  EXPECT_LT(took, 1s) << "the fifty resizes took longer than a second";
+  EXPECT_TRUE(buildingMidway) << "the build ended before half of the resizes\n" << tmux.capture();
+  EXPECT_TRUE(processAlive(tmux.programPid()));
+
+  // 20,000 pictures: the load shows the first 700 and says so.
+  ASSERT_TRUE(tmux.waitForText("  Only the first 700 entries shown.", 60s)) << tmux.capture();
+  tmux.sendKeys({"Space"});
+
+  // The list area shows the first ten pairs of the file, each after its
+  // mark column and a blank; the frame counts 700.
+  std::vector<std::string> expected(25);
+  std::istringstream catalogueFile(tmux.readFile("pics/ZANTOR.CAT"));
+  std::string line;
+  for (int row = 3; row <= 22 && std::getline(catalogueFile, line); ++row) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    expected[row - 1] = "  " + line;
+    expected[row - 1].erase(expected[row - 1].find_last_not_of(' ') + 1);
+  }
+  std::vector<std::string> screen;
+  const bool right = tmux.waitForScreen([&](const std::string& capture) {
+    screen = linesOf(capture);
+    screen.resize(25);
+    return std::equal(screen.begin() + 2, screen.begin() + 22, expected.begin() + 2) &&
+           screen[0].find("ZANTOR v1.0") != std::string::npos &&
+           screen[23].find("700 GIF(s) found") != std::string::npos;
+  });
+  EXPECT_TRUE(right) << tmux.capture();
+  for (int row = 3; row <= 22; ++row) EXPECT_EQ(screen[row - 1], expected[row - 1]) << "row " << row;
+  EXPECT_EQ(screen[2].rfind("  P0000000 GIF", 0), 0u);
+  EXPECT_NE(screen[0].find("ZANTOR v1.0"), std::string::npos);
+  EXPECT_EQ(tmux.capture().find(SIZE_NOTICE), std::string::npos);
+  endZantor(tmux);
+}
