@@ -33,7 +33,11 @@ std::string picturePath(const char* field) {
   std::size_t blank = name.find(' ');
   if (blank != std::string::npos) name.erase(blank);
   std::string extension = "." + std::string(field + 9, 3);
-  return joinPath(programFrame.driveName, programFrame.directoryName, name, extension);
+  std::string path = joinPath(programFrame.driveName, programFrame.directoryName, name, extension);
+  // A relative picture directory typed as "-pics" would make the path read
+  // as an option to the viewer; "./" names the same file as a plain operand.
+  if (path.starts_with('-')) path.insert(0, "./");
+  return path;
 }
 
 void viewPicture(int n) {

@@ -181,6 +181,23 @@ TEST_F(ViewCommandTest, FileNamesReachTheViewerAsPlainArgumentsAndRunNothing) {
   EXPECT_FALSE(fileExists(ran)) << readWholeFile(ran);
 }
 
+// A viewer would take "-pics/CAT.GIF" for options; "./-pics/CAT.GIF" is the same file.
+TEST_F(ViewCommandTest, ARelativePathIsNeverTakenForAnOption) {
+  writeLoggingBatch();
+  fillEntryTable({{makeEntryLine("CAT"), makeDescriptionLine("")},
+                  {makeEntryLine("-X"), makeDescriptionLine("a name that begins with '-'")}});
+  for (const char* directory : {"-pics", "pics", "--"}) {
+    SCOPED_TRACE(directory);
+    unlink(log.c_str());
+    settlePictureDirectory(directory);
+    mark({0, 1});
+    viewMarkedPictures();
+    const std::string prefix = directory[0] == '-' ? "./" : "";
+    EXPECT_EQ(logged(), (std::vector<std::string>{"[" + prefix + directory + "/CAT.GIF]",
+                                                  "[" + prefix + directory + "/-X.GIF]"}));
+  }
+}
+
 TEST_F(ViewCommandTest, NameFieldsOutsideThePictureDirectoryAreNotViewed) {
   writeLoggingBatch();
   fillEntryTable({
