@@ -6,6 +6,7 @@
 #include "app/picture_directory.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
+#include "platform/shown_path.h"
 
 namespace {
 
@@ -20,11 +21,13 @@ std::string titleRow() {
   return title + std::string(SCREEN_COLUMNS - title.size() - credit.size(), ' ') + credit;
 }
 
-// A directory too long for its field is shown by its tail, so the part that
+// The directory by its characters, none of which may act on the console
+// writer; one too long for its field is shown by its tail, so the part that
 // tells directories apart stays visible.
 std::string directoryField(const std::string& directory) {
-  if (directory.size() <= static_cast<std::size_t>(DIRECTORY_FIELD)) return directory;
-  return "..." + directory.substr(directory.size() - (DIRECTORY_FIELD - 3));
+  const std::string shown = shownPath(directory);
+  if (shown.size() <= static_cast<std::size_t>(DIRECTORY_FIELD)) return shown;
+  return "..." + shown.substr(shown.size() - (DIRECTORY_FIELD - 3));
 }
 
 void writeAt(int column, int row, const char* text) {

@@ -85,6 +85,33 @@ TEST_F(FrameTest, CountAndDirectoryFields) {
   EXPECT_EQ(screenText(51, 25, 30), "...y/name/that/goes/on/and/on/");
 }
 
+// A Linux directory name is UTF-8 and may hold control characters: the field
+// shows its letters in CP437, '?' for what CP437 lacks, and no byte of it
+// moves the cursor, rings or scrolls the frame away.
+TEST_F(FrameTest, DirectoryShownAsCharacters) {
+  struct Case {
+    std::string directory, shown;
+  } cases[] = {
+      {"/tmp/caf\xC3\xA9/", "/tmp/caf\x82/"},
+      {"/x\ny/", "/x?y/"},
+      {"/a\rb\bc\ad\te\x7F/", "/a?b?c?d?e?/"},
+      {"/\xE2\x82\xAC \xFF\xC3/", "/? ?" "?/"},  // the euro sign, a stray byte, a cut character
+      {"/pictures/\xC3\xA9t\xC3\xA9/2026/summer/holiday\xC3\xA9s/",
+       ".../\x82t\x82/2026/summer/holiday\x82s/"},
+  };
+  for (const Case& c : cases) {
+    speaker.events.clear();
+    programFrame.pictureDirectory = c.directory;
+    drawScreenFrame();
+    std::string expected = c.shown;
+    expected.resize(30, ' ');
+    EXPECT_EQ(screenText(51, 25, 30), expected) << c.shown;
+    EXPECT_EQ(screenRow(1).substr(0, 16), "     ZANTOR v1.0") << c.shown;
+    EXPECT_EQ(screenText(1, 25, 12), "  <ESC> Exit") << c.shown;
+    EXPECT_TRUE(speaker.events.empty()) << c.shown;
+  }
+}
+
 TEST_F(FrameTest, MessageBoxFrame) {
   drawScreenFrame();
   drawMessageBox();
