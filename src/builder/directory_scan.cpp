@@ -16,15 +16,18 @@ namespace {
 
 constexpr int ORDINARY_FILES = 0;
 
-// Writes one entry line per picture; false when a write to the scan file failed.
-bool writeEntryLines(DosFile* scanFile) {
+enum class ScanOutcome { complete, writeFailed, directoryUnreadable };
+
+// Writes one entry line per picture.
+ScanOutcome writeEntryLines(DosFile* scanFile) {
   consolePrintf("...000");
   uint16_t count = 0;
   bool written = true;
   FindRecord found;
   const std::string pattern = programFrame.pictureDirectory + "*.GIF";
   // The find runs to its end even after a failed write, so it is closed.
-  for (int more = findFirst(pattern, ORDINARY_FILES, found); more == 0; more = findNext(found)) {
+  int more = findFirst(pattern, ORDINARY_FILES, found);
+  for (; more == 0; more = findNext(found)) {
     if (!written) continue;
     ++count;
     consolePrintf("\b\b\b%03u", static_cast<unsigned>(count));
@@ -36,7 +39,8 @@ bool writeEntryLines(DosFile* scanFile) {
         formatEntryLine(found.name, read ? &facts : nullptr, found.size, found.date, found.time);
     written = writeText(scanFile, line.c_str());
   }
-  return written;
+  if (!written) return ScanOutcome::writeFailed;
+  return more == FIND_NO_MORE_FILES ? ScanOutcome::complete : ScanOutcome::directoryUnreadable;
 }
 
 }  // namespace
@@ -52,12 +56,19 @@ void scanPictureDirectory() {
     return;
   }
   builder.backupResult = copyCatalogueToBackup();
-  bool written = writeEntryLines(scanFile);
+  const ScanOutcome outcome = writeEntryLines(scanFile);
   // A scan file that lacks a line would drop its picture from the new
   // catalogue, so a scan that could not write every line leaves no scan file.
-  if (!written) {
+  if (outcome == ScanOutcome::writeFailed) {
     abandonFile(scanFile);
     messageCannotWrite();
+    return;
+  }
+  // A picture directory that cannot be listed is not one without pictures:
+  // an empty catalogue must not replace the one there.
+  if (outcome == ScanOutcome::directoryUnreadable) {
+    abandonFile(scanFile);
+    messageCannotOpen();
     return;
   }
   if (closeFile(scanFile) != 0) {

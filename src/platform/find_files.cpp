@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_file_stream.h"
@@ -56,8 +57,11 @@ void endFind() {
 
 int findNext(FindRecord& record) {
   DIR* directory = findDirectory();
-  if (directory == nullptr) return -1;
-  while (dirent* entry = readdir(directory)) {
+  if (directory == nullptr) return FIND_NO_MORE_FILES;
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(directory);
+    if (entry == nullptr) break;
     const char* name = entry->d_name;
     if (name[0] == '.' || !isDosName(name) || !matchesMask(dosFiles.findMask.c_str(), name))
       continue;
@@ -70,8 +74,9 @@ int findNext(FindRecord& record) {
     record.name = name;
     return 0;
   }
+  const int result = errno == 0 ? FIND_NO_MORE_FILES : FIND_CANNOT_READ;
   endFind();
-  return -1;
+  return result;
 }
 
 int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record) {
@@ -79,7 +84,7 @@ int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record)
   std::size_t slash = pattern.rfind('/');
   std::string directory = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
   DIR* opened = opendir(directory.c_str());
-  if (opened == nullptr) return -1;
+  if (opened == nullptr) return FIND_CANNOT_READ;
   dosFiles.findDirectory = opened;
   dosFiles.findMask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   return findNext(record);

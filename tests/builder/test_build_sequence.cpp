@@ -169,6 +169,23 @@ TEST_F(BuildSequenceTest, AnUnreadableCatalogueIsLeftAsItWas) {
   EXPECT_TRUE(leftovers().empty());
 }
 
+// A picture directory that cannot be listed is not one without pictures.
+TEST_F(BuildSequenceTest, AnUnlistableDirectoryLeavesTheCatalogueAsItWas) {
+  prepareRebuild();
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0333), 0);  // files reachable by name, not listed
+  keys.addText("  ");
+  const int result = runAsUnprivileged([&] {
+    buildCatalogue();
+    const std::vector<std::string>& shown = box.messages();
+    bool refused = std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
+    return refused && !box.showed("         Sorting entries..00%") ? 0 : 1;
+  });
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(catalogueBytes(), oldCatalogue);
+  EXPECT_TRUE(leftovers().empty());
+}
+
 TEST_F(BuildSequenceTest, ACatalogueWithAReadErrorIsLeftAsItWas) {
   prepareRebuild();
   injectFileFault(FileOperation::read, EIO, 0, -1, "ZANTOR.CAT");

@@ -176,7 +176,8 @@ TEST(StartupEndToEnd, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
 }
 
 // A directory that does not exist: the load and the build fail as they
-// tell, with no crash, and the run ends through the exit steps.
+// tell (the scan cannot list it, so the sort has no scan file either), with
+// no crash, and the run ends through the exit steps.
 TEST(StartupEndToEnd, MissingDirectoryGoesThroughTheMessagesWithoutACrash) {
   TmuxSession tmux;
   tmux.start(TmuxSession::zantorCommand({"no/such/dir"}));
@@ -185,6 +186,7 @@ TEST(StartupEndToEnd, MissingDirectoryGoesThroughTheMessagesWithoutACrash) {
   ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_EQ(waits, (std::vector<std::string>{"     File ZANTOR.CAT not found.",
+                                             "       Cannot open ZANTOR.CAT",
                                              "       Cannot open ZANTOR.CAT",
                                              "     File ZANTOR.CAT not found.",
                                              "         No GIF files found."}));

@@ -90,14 +90,14 @@ TEST_F(FindFiles, RelativePatternsAndMissingDirectories) {
   EXPECT_EQ(findAll("C?T.*"), std::set<std::string>{"CAT.GIF"});
   ASSERT_EQ(chdir(before.c_str()), 0);
   FindRecord record;
-  EXPECT_NE(findFirst(scratch.path() + "none/*.GIF", 0, record), 0);
-  EXPECT_NE(findNext(record), 0);  // no find under way
+  EXPECT_EQ(findFirst(scratch.path() + "none/*.GIF", 0, record), FIND_CANNOT_READ);
+  EXPECT_EQ(findNext(record), FIND_NO_MORE_FILES);  // no find under way
 }
 
 TEST_F(FindFiles, AnEmptyDirectoryFindsNothing) {
   FindRecord record;
-  EXPECT_NE(findFirst(scratch.path() + "*.GIF", 0, record), 0);
-  EXPECT_NE(findNext(record), 0);
+  EXPECT_EQ(findFirst(scratch.path() + "*.GIF", 0, record), FIND_NO_MORE_FILES);
+  EXPECT_EQ(findNext(record), FIND_NO_MORE_FILES);
 }
 
 }  // namespace
