@@ -58,6 +58,58 @@ void loadCatalogueOf(int pairs) {
   if (catalogue.entryCount != pairs) fuzzFailure("%d pairs loaded as %d", pairs, catalogue.entryCount);
 }
 
+std::string rowText(int row, int firstColumn) {
+  std::string text;
+  for (int column = firstColumn; column <= SCREEN_COLUMNS; ++column)
+    text += static_cast<char>(console.cells[row - 1][column - 1].glyph);
+  return text;
+}
+
+// A block's line as the list shows it from its third column on, blank-filled
+// to the row's end; false when a byte of it acts on the console instead of
+// being shown (BEL, BS, tab, CR).
+bool shownLine(const char* block, std::string& shown) {
+  shown.clear();
+  for (int i = 0; i < LINE_SIZE && block[i] != '\0' && block[i] != '\n'; ++i) {
+    const char byte = block[i];
+    if (byte == '\a' || byte == '\b' || byte == '\t' || byte == '\r') return false;
+    shown += byte;
+  }
+  shown.resize(SCREEN_COLUMNS - 2, ' ');
+  return true;
+}
+
+// The list area shows the cursor's page: every entry with its mark and both
+// lines, then blank rows; the frame's count is the number of entries.
+void checkPageShown(const char* when) {
+  const int first = catalogue.listCursor.page * ROWS_PER_PAGE;
+  for (int row = 0; row < ROWS_PER_PAGE; ++row) {
+    const int n = first + row;
+    const int entryRow = LIST_TOP + 2 * row;
+    std::string entryText, descriptionText;
+    if (n < catalogue.entryCount) {
+      if (console.cells[entryRow - 1][0].glyph != catalogue.markTable[n])
+        fuzzFailure("%s: the mark of entry %d is not shown", when, n);
+      if (!shownLine(entryAt(n).entryBlock, entryText) ||
+          !shownLine(entryAt(n).descriptionBlock, descriptionText))
+        continue;
+      if (console.cells[entryRow - 1][1].glyph != ' ' || rowText(entryRow, 3) != entryText)
+        fuzzFailure("%s: entry %d's line is not shown as it stands", when, n);
+    } else {
+      entryText = descriptionText = std::string(SCREEN_COLUMNS - 2, ' ');
+      if (rowText(entryRow, 1).find_first_not_of(' ') != std::string::npos)
+        fuzzFailure("%s: row %d is not blank below the last entry", when, entryRow);
+    }
+    if (rowText(entryRow + 1, 1) != "  " + descriptionText)
+      fuzzFailure("%s: the description row of entry %d is not its description", when, n);
+  }
+  char count[8];
+  std::snprintf(count, sizeof count, "%03d", catalogue.entryCount);
+  if (rowText(24, 65).substr(0, 3) != count)
+    fuzzFailure("%s: the frame counts %s, the table holds %s", when, rowText(24, 65).substr(0, 3).c_str(),
+                count);
+}
+
 // What the browser shows between two commands: the ListCursor on a loaded
 // entry of the page drawn, and its name field, all 12 cells, the only ones in
 // reverse video.
@@ -95,6 +147,7 @@ void checkBrowserState(const char* when) {
     if (console.cells[LIST_TOP - 1][NAME_COLUMN - 1 + i].glyph != static_cast<unsigned char>(first[i]))
       fuzzFailure("%s: the page drawn is not page %d", when, cursor.page);
   }
+  checkPageShown(when);
 }
 
 // Hands out the input's key codes and follows who reads them: the key loop
