@@ -241,9 +241,30 @@ std::string TmuxSession::shellQuote(const std::string& word) {
   return quoted + "'";
 }
 
+// The program as the tests run it: a copy in a directory every user may
+// enter, so runs as user 65534 work wherever the build tree lies (a checkout
+// under a private home directory, say).
+static const std::string& reachableZantor() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/zantor-e2e-XXXXXX";
+    const char* directory = mkdtemp(pattern);
+    if (directory == nullptr) return std::string(ZANTOR_BINARY);
+    chmod(directory, 0755);
+    const std::string copy = std::string(directory) + "/zantor";
+    std::error_code error;
+    std::filesystem::copy_file(ZANTOR_BINARY, copy, error);
+    if (error) return std::string(ZANTOR_BINARY);
+    chmod(copy.c_str(), 0755);
+    static const std::string removeLater = directory;
+    std::atexit([] { std::filesystem::remove_all(removeLater); });
+    return copy;
+  }();
+  return path;
+}
+
 std::string TmuxSession::zantorCommand(const std::vector<std::string>& arguments,
                                        const std::string& stdoutFile) {
-  std::string command = "exec " + shellQuote(ZANTOR_BINARY);
+  std::string command = "exec " + shellQuote(reachableZantor());
   for (const auto& argument : arguments) command += " " + shellQuote(argument);
   if (!stdoutFile.empty()) command += " >" + shellQuote(stdoutFile);
   return command;
