@@ -1,0 +1,167 @@
+// Benchmarks of the build: buildCatalogue on 700 and 10,000 generated GIFs, and the header reader on small and huge pictures.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/picture_directory.h"
+#include "builder/build_sequence.h"
+#include "builder/builder_state.h"
+#include "builder/gif_header.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/file_faults.h"
+#include "support/gif_fixture.h"
+#include "support/picture_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One directory of generated pictures per size, made once per run under
+// /tmp and removed at the end.
+class PictureSets {
+ public:
+  ~PictureSets() {
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+  }
+  const std::string& directory(int count) {
+    makeRoot();
+    auto found = directories_.find(count);
+    if (found != directories_.end()) return found->second;
+    const std::string path = root_ + "/" + std::to_string(count) + "/";
+    fs::create_directory(path);
+    const PictureSetCounts counts = writePictureSet(path, count);
+    std::fprintf(stderr, "%d pictures in %s: %d icons, %d large (%d with the image past 4096 bytes), %.1f GB apparent\n",
+                 count, path.c_str(), counts.icons, counts.large, counts.lateImage,
+                 static_cast<double>(counts.bytes) / 1e9);
+    return directories_[count] = path;
+  }
+  // The current directory of the builds, where the scan file goes.
+  std::string work() { return makeRoot() + "/work"; }
+  // Where single pictures for the header reader go.
+  std::string headers() { return makeRoot() + "/headers/"; }
+
+ private:
+  const std::string& makeRoot() {
+    if (root_.empty()) {
+      char pattern[] = "/tmp/zantor-bench-XXXXXX";
+      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+      root_ = pattern;
+      fs::create_directory(root_ + "/work");
+      fs::create_directory(root_ + "/headers");
+    }
+    return root_;
+  }
+
+  std::string root_;
+  std::map<int, std::string> directories_;
+};
+
+PictureSets pictureSets;
+
+void prepareModel(const std::string& directory) {
+  resetConsole();
+  resetCatalogueStore();
+  resetBuilderState();
+  resetDosFiles();
+  resetFileFaults();
+  resetProgramFrame();
+  setTextMode3();
+  setWrapAdvance(0);
+  setCursorShape(CURSOR_HIDDEN);
+  settlePictureDirectory(directory.c_str());
+}
+
+// One whole build at start-up (no catalogue yet): the scan, the sort and the
+// merge, against the screen model. Time and picture bytes read per file.
+void BM_buildCatalogue(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const std::string directory = pictureSets.directory(files);
+  if (chdir(pictureSets.work().c_str()) != 0) {
+    state.SkipWithError("no work directory");
+    return;
+  }
+  prepareModel(directory);
+  unsigned long long bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(directory + "ZANTOR.CAT");
+    fs::remove(directory + "ZANTOR.TMP");
+    resetFileFaults();
+    state.ResumeTiming();
+    buildCatalogue();
+    state.PauseTiming();
+    bytes += pictureBytesRead();
+    state.ResumeTiming();
+  }
+  if (fs::file_size(directory + "ZANTOR.CAT") < static_cast<std::uintmax_t>(files) * 60)
+    state.SkipWithError("the build did not write every picture");
+  state.counters["files"] = files;
+  state.counters["time_per_file"] = benchmark::Counter(
+      files, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes_read_per_file"] =
+      benchmark::Counter(static_cast<double>(bytes) / files, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_buildCatalogue)->Arg(700)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The header reader alone on pictures of 1 KB to 50 MB, and on one whose
+// image descriptor lies past the first 4096 bytes.
+struct HeaderCase {
+  const char* name;
+  GifSpec spec;
+  std::uintmax_t size;
+};
+
+std::string headerFile(const HeaderCase& header) {
+  const std::string path = pictureSets.headers() + header.name + ".GIF";
+  if (!fs::exists(path)) {
+    writeFileBytes(path, makeGif(header.spec));
+    if (header.size > 0) fs::resize_file(path, header.size);
+  }
+  return path;
+}
+
+HeaderCase headerCase(int which) {
+  GifSpec spec;
+  spec.width = spec.height = 16;
+  spec.packed = 0x87;  // 256 colours: the largest table, 768 bytes
+  switch (which) {
+    case 0:
+      spec.trailing.assign(1024 - makeGif(spec).size(), '\0');
+      return {"KB1", spec, 0};
+    case 1:
+      spec.withImageData = false;
+      return {"MB50", spec, 50u << 20};
+    default:
+      spec.withImageData = false;
+      spec.blocks = {gif_fixture::xmpExtension(5000)};
+      return {"LATE", spec, 3u << 20};
+  }
+}
+
+void BM_readGifFacts(benchmark::State& state) {
+  const HeaderCase header = headerCase(static_cast<int>(state.range(0)));
+  const std::string path = headerFile(header);
+  state.SetLabel(std::string(header.name) + ", " + std::to_string(fs::file_size(path)) + " bytes, header " +
+                 std::to_string(gifHeaderLength(header.spec)) + " bytes");
+  resetFileFaults();
+  GifFacts facts;
+  for (auto _ : state) {
+    if (readGifFacts(path, facts) != 0) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(facts);
+  }
+  state.counters["bytes_read_per_file"] = benchmark::Counter(
+      static_cast<double>(pictureBytesRead()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_readGifFacts)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,208 @@
+// Benchmarks of the terminal: bytes written and time from key to flush for navigation keys and a full redraw, on a pseudo-terminal.
+#include <benchmark/benchmark.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/picture_directory.h"
+#include "browser/key_loop.h"
+#include "browser/page_list.h"
+#include "browser/screen_frame.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/signals.h"
+#include "platform/terminal_display.h"
+#include "support/table_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A byte string the display never writes: once the reader has seen it, it
+// has counted every byte written before it.
+const std::string MARK = "\x01zantor-bench-mark\x01";
+
+// The far end of the pseudo-terminal: a thread reads everything the
+// display writes and counts it.
+class PtyTap {
+ public:
+  PtyTap() {
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    std::thread([this] { readAll(); }).detach();
+  }
+  int slave() const { return slave_; }
+
+  // Bytes the display wrote so far; waits until all of them have been read.
+  unsigned long long written() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const unsigned long long wanted = marks_ + 1;
+    lock.unlock();
+    const char* bytes = MARK.data();
+    std::size_t left = MARK.size();
+    while (left > 0) {
+      ssize_t done = write(slave_, bytes, left);
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) throw std::runtime_error("write to the terminal failed");
+      bytes += done;
+      left -= static_cast<std::size_t>(done);
+    }
+    lock.lock();
+    seen_.wait(lock, [&] { return marks_ >= wanted; });
+    return bytes_ - marks_ * MARK.size();
+  }
+
+ private:
+  void readAll() {
+    std::string tail;
+    char chunk[65536];
+    for (;;) {
+      ssize_t count = read(master_, chunk, sizeof chunk);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return;
+      std::string data = tail + std::string(chunk, static_cast<std::size_t>(count));
+      unsigned long long found = 0;
+      for (std::size_t at = data.find(MARK); at != std::string::npos; at = data.find(MARK, at + MARK.size()))
+        ++found;
+      tail = data.size() >= MARK.size() ? data.substr(data.size() - (MARK.size() - 1)) : data;
+      std::lock_guard<std::mutex> lock(mutex_);
+      bytes_ += static_cast<unsigned long long>(count);
+      marks_ += found;
+      if (found > 0) seen_.notify_all();
+    }
+  }
+
+  int master_ = -1, slave_ = -1;
+  std::mutex mutex_;
+  std::condition_variable seen_;
+  unsigned long long bytes_ = 0, marks_ = 0;
+};
+
+// The browser on the pseudo-terminal: a catalogue of 700 entries, the frame,
+// the first page and the highlight, as after start-up.
+struct Browser {
+  Browser() {
+    setenv("TERM", "xterm-256color", 1);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    installSignalHandlers();
+    display = std::make_unique<TerminalDisplay>(tap.slave());
+    setDisplay(display.get());
+    resetConsole();
+    resetCatalogueStore();
+    resetProgramFrame();
+    settlePictureDirectory("/tmp/pictures/");
+    fillNumberedEntries(MAX_ENTRIES);
+    setTextMode3();
+    setWrapAdvance(0);
+    setCursorShape(CURSOR_HIDDEN);
+    drawScreenFrame();
+  }
+  // Page and row put right, the page drawn and shown, nothing pending.
+  void showPage(int page, int row) {
+    catalogue.listCursor = ListCursor{static_cast<int16_t>(page), static_cast<int16_t>(row)};
+    drawPageList();
+    highlightEntry();
+    display->flush();
+    tap.written();
+  }
+
+  PtyTap tap;
+  std::unique_ptr<TerminalDisplay> display;
+};
+
+Browser& browser() {
+  static Browser prepared;
+  return prepared;
+}
+
+// Gives the key loop one key, then Esc. The time runs from the key's last
+// code to the loop's next key read, which comes after the display's flush;
+// the bytes are those the terminal received meanwhile.
+class TimedKey : public KeySource {
+ public:
+  // `resized`: a SIGWINCH comes with the key, so the flush after it draws
+  // the whole screen anew.
+  TimedKey(PtyTap& tap, std::vector<int> key, bool resized)
+      : tap_(tap), codes_(std::move(key)), resized_(resized) {
+    measured_ = codes_.size() - 1;
+    codes_.push_back(27);
+  }
+  int nextKey() override {
+    if (next_ == measured_ + 1) {
+      end_ = Clock::now();
+      bytes_ = tap_.written() - bytes_;
+    }
+    if (next_ == measured_) {
+      bytes_ = tap_.written();
+      if (resized_) raise(SIGWINCH);
+      start_ = Clock::now();
+    }
+    return codes_.at(next_++);
+  }
+  double seconds() const { return std::chrono::duration<double>(end_ - start_).count(); }
+  unsigned long long bytes() const { return bytes_; }
+
+ private:
+  PtyTap& tap_;
+  std::vector<int> codes_;
+  bool resized_;
+  std::size_t measured_ = 0, next_ = 0;
+  Clock::time_point start_, end_;
+  unsigned long long bytes_ = 0;
+};
+
+struct KeyCase {
+  int page, row;          // where the highlight stands before the key
+  std::vector<int> key;   // the key's codes
+  bool resized;           // a SIGWINCH before the key: the flush redraws everything
+  int pageAfter, rowAfter;
+};
+
+void runKey(benchmark::State& state, const KeyCase& key) {
+  Browser& shown = browser();
+  unsigned long long bytes = 0;
+  for (auto _ : state) {
+    shown.showPage(key.page, key.row);
+    TimedKey timed(shown.tap, key.key, key.resized);
+    setKeySource(&timed);
+    runKeyLoop();
+    setKeySource(nullptr);
+    state.SetIterationTime(timed.seconds());
+    bytes += timed.bytes();
+    if (catalogue.listCursor.page != key.pageAfter || catalogue.listCursor.row != key.rowAfter)
+      state.SkipWithError("the key went elsewhere");
+  }
+  state.counters["bytes_written"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+void BM_downWithinPage(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_DOWN}, false, 0, 4}); }
+void BM_downAcrossPage(benchmark::State& state) { runKey(state, {0, 9, {0, KEY_DOWN}, false, 1, 0}); }
+void BM_pageDown(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_PAGE_DOWN}, false, 1, 3}); }
+// A key without a command (the error beep and the highlight again) right
+// after a resize: the whole screen is drawn anew.
+void BM_fullRedraw(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_LEFT}, true, 0, 3}); }
+
+BENCHMARK(BM_downWithinPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_downAcrossPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pageDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
