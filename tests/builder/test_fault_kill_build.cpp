@@ -159,7 +159,9 @@ TEST_F(KilledBuild, LeavesEachFileOldOrNewAndNothingALaterRunWouldTake) {
   ASSERT_EQ(scanFiles, 0);
 
   std::mt19937_64 random(seed);
-  std::uniform_int_distribution<long> moment(0, longest + longest / 4);
+  // Up to twice the time it took, so a slower run under load still ends
+  // before some of the kills.
+  std::uniform_int_distribution<long> moment(0, 2 * longest);
   std::map<std::string, int> outcomes;
   int killed = 0;
   for (int trial = 0; trial < TRIALS; ++trial) {
