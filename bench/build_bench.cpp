@@ -115,34 +115,34 @@ BENCHMARK(BM_buildCatalogue)->Arg(700)->Arg(10000)->Unit(benchmark::kMillisecond
 // image descriptor lies past the first 4096 bytes.
 struct HeaderCase {
   const char* name;
-  GifSpec spec;
+  GifLayout layout;
   std::uintmax_t size;
 };
 
 std::string headerFile(const HeaderCase& header) {
   const std::string path = pictureSets.headers() + header.name + ".GIF";
   if (!fs::exists(path)) {
-    writeFileBytes(path, makeGif(header.spec));
+    writeFileBytes(path, makeGif(header.layout));
     if (header.size > 0) fs::resize_file(path, header.size);
   }
   return path;
 }
 
 HeaderCase headerCase(int which) {
-  GifSpec spec;
-  spec.width = spec.height = 16;
-  spec.packed = 0x87;  // 256 colours: the largest table, 768 bytes
+  GifLayout layout;
+  layout.width = layout.height = 16;
+  layout.packed = 0x87;  // 256 colours: the largest table, 768 bytes
   switch (which) {
     case 0:
-      spec.trailing.assign(1024 - makeGif(spec).size(), '\0');
-      return {"KB1", spec, 0};
+      layout.trailing.assign(1024 - makeGif(layout).size(), '\0');
+      return {"KB1", layout, 0};
     case 1:
-      spec.withImageData = false;
-      return {"MB50", spec, 50u << 20};
+      layout.withImageData = false;
+      return {"MB50", layout, 50u << 20};
     default:
-      spec.withImageData = false;
-      spec.blocks = {gif_fixture::xmpExtension(5000)};
-      return {"LATE", spec, 3u << 20};
+      layout.withImageData = false;
+      layout.blocks = {gif_fixture::xmpExtension(5000)};
+      return {"LATE", layout, 3u << 20};
   }
 }
 
@@ -150,7 +150,7 @@ void BM_readGifFacts(benchmark::State& state) {
   const HeaderCase header = headerCase(static_cast<int>(state.range(0)));
   const std::string path = headerFile(header);
   state.SetLabel(std::string(header.name) + ", " + std::to_string(fs::file_size(path)) + " bytes, header " +
-                 std::to_string(gifHeaderLength(header.spec)) + " bytes");
+                 std::to_string(gifHeaderLength(header.layout)) + " bytes");
   resetFileFaults();
   GifFacts facts;
   for (auto _ : state) {

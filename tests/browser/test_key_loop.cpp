@@ -404,8 +404,8 @@ TEST_F(RebuildTest, NoPicturesEndsTheLoop) {
 
 TEST_F(RebuildTest, NewCatalogueStartsOnTheFirstEntry) {
   start(12, {1, 1});
-  writeFileBytes(directory.file("ZEBRA.GIF"), makeGif(GifSpec{}));
-  writeFileBytes(directory.file("APPLE.GIF"), makeGif(GifSpec{}));
+  writeFileBytes(directory.file("ZEBRA.GIF"), makeGif(GifLayout{}));
+  writeFileBytes(directory.file("APPLE.GIF"), makeGif(GifLayout{}));
   keys.add('b');
   keys.add('n');
   run();

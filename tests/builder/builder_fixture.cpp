@@ -70,8 +70,8 @@ void BuilderTest::TearDown() {
 
 void BuilderTest::writePicture(const std::string& name, int year, int month, int day, int hour,
                                int minute, std::size_t size) {
-  GifSpec spec;
-  std::string bytes = makeGif(spec);
+  GifLayout layout;
+  std::string bytes = makeGif(layout);
   bytes.resize(size, '\0');
   writeFileBytes(scratch.file(name), bytes);
   setFileTime(scratch.file(name), year, month, day, hour, minute);

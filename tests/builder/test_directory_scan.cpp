@@ -33,20 +33,20 @@ class DirectoryScanTest : public BuilderTest {};
 TEST_F(DirectoryScanTest, WritesOneEntryLinePerPictureIntoAScanFileInTheCurrentDirectory) {
   ScratchDirectory pictures;
   settlePictureDirectory(pictures.path().c_str());
-  GifSpec spec;
-  writeFileBytes(pictures.file("ONE.GIF"), makeGif(spec));
+  GifLayout layout;
+  writeFileBytes(pictures.file("ONE.GIF"), makeGif(layout));
   setFileTime(pictures.file("ONE.GIF"), 1994, 3, 15, 14, 7);
   writeFileBytes(pictures.file("bad.gif"), "not a picture");
   setFileTime(pictures.file("bad.gif"), 2000, 1, 1, 0, 5);
-  spec.signature = "GIF87a";
-  spec.interlaced = true;
-  spec.packed = 0x07;
-  writeFileBytes(pictures.file("Two.Gif"), makeGif(spec));
+  layout.signature = "GIF87a";
+  layout.interlaced = true;
+  layout.packed = 0x07;
+  writeFileBytes(pictures.file("Two.Gif"), makeGif(layout));
   setFileTime(pictures.file("Two.Gif"), 2105, 7, 4, 9, 7);
   writeFileBytes(pictures.file("NOTES.TXT"), "GIF89a");
-  writeFileBytes(pictures.file(".HIDDEN.GIF"), makeGif(spec));
-  const std::string oneSize = std::to_string(makeGif(GifSpec{}).size());
-  const std::string twoSize = std::to_string(makeGif(spec).size());
+  writeFileBytes(pictures.file(".HIDDEN.GIF"), makeGif(layout));
+  const std::string oneSize = std::to_string(makeGif(GifLayout{}).size());
+  const std::string twoSize = std::to_string(makeGif(layout).size());
 
   scanPictureDirectory();
 

@@ -21,56 +21,56 @@ struct HeaderCase {
   char tableLetter, interlaceLetter;
 };
 
-GifSpec spec87(uint16_t width, uint16_t height, unsigned char packed) {
-  GifSpec spec;
-  spec.signature = "GIF87a";
-  spec.width = width;
-  spec.height = height;
-  spec.packed = packed;
-  return spec;
+GifLayout layout87(uint16_t width, uint16_t height, unsigned char packed) {
+  GifLayout layout;
+  layout.signature = "GIF87a";
+  layout.width = width;
+  layout.height = height;
+  layout.packed = packed;
+  return layout;
 }
 
-std::string withBlocks(GifSpec spec, std::vector<std::string> blocks, bool interlaced) {
-  spec.blocks = std::move(blocks);
-  spec.interlaced = interlaced;
-  return makeGif(spec);
+std::string withBlocks(GifLayout layout, std::vector<std::string> blocks, bool interlaced) {
+  layout.blocks = std::move(blocks);
+  layout.interlaced = interlaced;
+  return makeGif(layout);
 }
 
 std::vector<HeaderCase> headerCases() {
-  GifSpec gif89;  // 2x2, two colours, global table
-  GifSpec noTable = spec87(16, 16, 0x03);  // 16 colours announced, no table
+  GifLayout gif89;  // 2x2, two colours, global table
+  GifLayout noTable = layout87(16, 16, 0x03);  // 16 colours announced, no table
   noTable.interlaced = true;
   noTable.withImageData = false;
   noTable.trailing = std::string(100, '\x01');  // no ',' if 48 table bytes were skipped
-  GifSpec commaTable = gif89;
+  GifLayout commaTable = gif89;
   commaTable.colourTable = std::string(6, '\x2C');
   commaTable.interlaced = true;
   const std::string digits = ",0123456789,0123456789";  // no bit 0x40 in these bytes
-  GifSpec big = spec87(65535, 32768, 0x80);
-  GifSpec cutAfterSeparator = gif89;
+  GifLayout big = layout87(65535, 32768, 0x80);
+  GifLayout cutAfterSeparator = gif89;
   cutAfterSeparator.withImageData = false;
   std::string cut = makeGif(cutAfterSeparator);
   cut.resize(cut.size() - 6);  // ',' and three of its nine bytes
   const char noGifBytes[] = "GARBAG\x10\x00\x08\x00\x00xyjunk.,";
   std::string noGif(noGifBytes, sizeof noGifBytes - 1);
   noGif += std::string(9, '\x00');
-  std::string tableCut = makeGif(spec87(8, 8, 0xF7));  // 768 table bytes
+  std::string tableCut = makeGif(layout87(8, 8, 0xF7));  // 768 table bytes
   tableCut.resize(13 + 500);
   std::string extensionCut = makeGif(gif89).substr(0, 19) + commentExtension(digits);
   extensionCut.resize(extensionCut.size() - 3);
-  GifSpec controls = gif89;
+  GifLayout controls = gif89;
   controls.signature = std::string("GIF8\n\x1A", 6);
-  GifSpec nul = gif89;
+  GifLayout nul = gif89;
   nul.signature = std::string("GIF8\0a", 6);
-  GifSpec high = gif89;
+  GifLayout high = gif89;
   high.signature = "GIF\xFF" "9a";
-  GifSpec noF = gif89;
+  GifLayout noF = gif89;
   noF.signature = "GABCDE";
-  GifSpec twice = gif89;
+  GifLayout twice = gif89;
   twice.signature = "GIFGIF";
 
   return {
-      {"gif87a", makeGif(spec87(640, 480, 0xF7)), 0, "87a", 640, 480, 256, 'G', 'S'},
+      {"gif87a", makeGif(layout87(640, 480, 0xF7)), 0, "87a", 640, 480, 256, 'G', 'S'},
       {"gif89a", withBlocks(gif89, {graphicControlExtension(10)}, true), 0, "89a", 2, 2, 2, 'G', 'I'},
       {"noGlobalTable", makeGif(noTable), 0, "87a", 16, 16, 16, 'L', 'I'},
       {"commaInColourTable", makeGif(commaTable), 0, "89a", 2, 2, 2, 'G', 'I'},
@@ -115,8 +115,8 @@ TEST_F(GifHeaderTest, ReadsTheFactsOrFailsAsTabled) {
 }
 
 TEST_F(GifHeaderTest, SignatureKeepsTheSixBytesAndAZero) {
-  GifSpec spec;
-  writeFileBytes(scratch.file("A.GIF"), makeGif(spec));
+  GifLayout layout;
+  writeFileBytes(scratch.file("A.GIF"), makeGif(layout));
   GifFacts facts;
   ASSERT_EQ(readGifFacts(scratch.file("A.GIF"), facts), 0);
   EXPECT_EQ(std::string(facts.signature, 7), std::string("GIF89a\0", 7));
@@ -143,19 +143,19 @@ TEST_F(GifHeaderTest, ReadWordIsLowByteFirst) {
 TEST_F(GifHeaderTest, ReadsNoByteAfterTheImageDescriptorsPackedByte) {
   for (std::size_t end : {STREAM_BUFFER_SIZE, 3 * STREAM_BUFFER_SIZE}) {
     SCOPED_TRACE(end);
-    GifSpec spec;
-    spec.interlaced = true;
-    spec.blocks.clear();
-    const std::size_t bare = gifHeaderLength(spec);
+    GifLayout layout;
+    layout.interlaced = true;
+    layout.blocks.clear();
+    const std::size_t bare = gifHeaderLength(layout);
     // A comment of c bytes takes c + c / 255 + 4 bytes or a little more.
     std::size_t comment = end - bare - 4 - (end - bare) / 255 - 2;
     for (;; ++comment) {
-      spec.blocks = {commentExtension(std::string(comment, ','))};
-      if (gifHeaderLength(spec) >= end) break;
+      layout.blocks = {commentExtension(std::string(comment, ','))};
+      if (gifHeaderLength(layout) >= end) break;
     }
-    ASSERT_EQ(gifHeaderLength(spec), end);
-    spec.trailing = std::string(200000, ',');
-    writeFileBytes(scratch.file("EXACT.GIF"), makeGif(spec));
+    ASSERT_EQ(gifHeaderLength(layout), end);
+    layout.trailing = std::string(200000, ',');
+    writeFileBytes(scratch.file("EXACT.GIF"), makeGif(layout));
     resetFileFaults();
     GifFacts facts;
     ASSERT_EQ(readGifFacts(scratch.file("EXACT.GIF"), facts), 0);
@@ -165,9 +165,9 @@ TEST_F(GifHeaderTest, ReadsNoByteAfterTheImageDescriptorsPackedByte) {
 }
 
 TEST_F(GifHeaderTest, ALargePictureCostsOnlyItsHeader) {
-  GifSpec spec = spec87(4000, 3000, 0xF7);
-  spec.trailing = std::string(5 * 1024 * 1024, '\x5A');
-  writeFileBytes(scratch.file("LARGE.GIF"), makeGif(spec));
+  GifLayout layout = layout87(4000, 3000, 0xF7);
+  layout.trailing = std::string(5 * 1024 * 1024, '\x5A');
+  writeFileBytes(scratch.file("LARGE.GIF"), makeGif(layout));
   resetFileFaults();
   GifFacts facts;
   ASSERT_EQ(readGifFacts(scratch.file("LARGE.GIF"), facts), 0);

@@ -32,16 +32,16 @@ class BuilderEndToEnd : public ::testing::Test {
   // colours, interlaced, of 1500 bytes.
   void writePicture(const std::string& name, bool large, int year, int month, int day, int hour,
                     int minute) {
-    GifSpec spec;
+    GifLayout layout;
     if (large) {
-      spec.signature = "GIF87a";
-      spec.width = 640;
-      spec.height = 480;
-      spec.packed = 0xF7;
-      spec.interlaced = true;
-      spec.withImageData = false;
+      layout.signature = "GIF87a";
+      layout.width = 640;
+      layout.height = 480;
+      layout.packed = 0xF7;
+      layout.interlaced = true;
+      layout.withImageData = false;
     }
-    std::string bytes = makeGif(spec);
+    std::string bytes = makeGif(layout);
     bytes.resize(large ? 1500 : 1000, '\0');
     const std::string path = tmux.path("pics/" + name);
     writeFileBytes(path, bytes);

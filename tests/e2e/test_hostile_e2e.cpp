@@ -129,7 +129,7 @@ std::string nameField(const std::string& name) {
 }
 
 TEST_F(HostileEndToEnd, PicturesNamedWithShellCharactersAreListedAndViewedAsOneArgumentEach) {
-  for (const std::string& name : HOSTILE_NAMES) writePicture(name, makeGif(GifSpec{}));
+  for (const std::string& name : HOSTILE_NAMES) writePicture(name, makeGif(GifLayout{}));
   for (const char* marker : {"bin/MARK", "bin/MARK.GIF"})
     makeExecutable(tmux, marker, "#!/bin/sh\necho \"$0 $*\" >> " +
                                      TmuxSession::shellQuote(tmux.path("marker.log")) + "\n");
@@ -256,15 +256,15 @@ TEST_F(HostileEndToEnd, FilesThatOnlyLookLikePicturesGetTheirEntryLineOrAreNotLi
     writePicture(name, bytes);
     expected.push_back(entryLine(name, facts, static_cast<long>(bytes.size())));
   };
-  const std::string gif = makeGif(GifSpec{});
-  GifSpec fullTable;
+  const std::string gif = makeGif(GifLayout{});
+  GifLayout fullTable;
   fullTable.packed = 0x87;  // 256 colours: a table of 768 bytes
-  GifSpec empties;
+  GifLayout empties;
   empties.blocks = {std::string()};
   for (int i = 0; i < 100000; ++i) empties.blocks[0] += std::string("!\xF9\0", 3);
-  GifSpec zero;
+  GifLayout zero;
   zero.width = zero.height = 0;
-  GifSpec huge;
+  GifLayout huge;
   huge.width = huge.height = 65535;
   huge.withImageData = false;
 

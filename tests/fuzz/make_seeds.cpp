@@ -30,50 +30,50 @@ std::string repeated(const std::string& text, int times) {
 }
 
 void gifSeeds() {
-  const auto gif = [](const std::string& name, const GifSpec& spec) {
-    seed("gif_header", name, makeGif(spec));
+  const auto gif = [](const std::string& name, const GifLayout& layout) {
+    seed("gif_header", name, makeGif(layout));
   };
-  GifSpec gif87;
+  GifLayout gif87;
   gif87.signature = "GIF87a";
   gif87.packed = 0x80;
   gif("gif87a", gif87);
 
-  GifSpec gif89;
+  GifLayout gif89;
   gif89.packed = 0x91;
   gif89.blocks = {graphicControlExtension(10), commentExtension("Taken 1994, by the sea, at noon")};
   gif("gif89a_extensions", gif89);
 
-  GifSpec noTable;
+  GifLayout noTable;
   noTable.packed = 0x07;
   noTable.interlaced = true;
   gif("no_global_table_interlaced", noTable);
 
-  GifSpec commaTable;
+  GifLayout commaTable;
   commaTable.packed = 0x81;
   commaTable.colourTable = std::string(12, ',');
   gif("colour_table_of_commas", commaTable);
 
-  GifSpec xmp;
+  GifLayout xmp;
   xmp.blocks = {xmpExtension(600)};
   gif("xmp_with_commas", xmp);
 
-  GifSpec large;
+  GifLayout large;
   large.width = 65535;
   large.height = 32768;
   large.withImageData = false;
   gif("size_65535x32768", large);
 
-  GifSpec zero;
+  GifLayout zero;
   zero.width = 0;
   zero.height = 0;
   gif("size_0x0", zero);
 
-  GifSpec manyEmpty;
+  GifLayout manyEmpty;
   manyEmpty.blocks = {repeated(std::string("!\xF9\0", 3), 200)};
   manyEmpty.withImageData = false;
   gif("empty_extensions", manyEmpty);
 
-  GifSpec controls;
+  GifLayout controls;
   controls.signature = std::string("G\x1A\r\nF\0", 6);
   gif("signature_control_bytes", controls);
 
@@ -84,7 +84,7 @@ void gifSeeds() {
   seed("gif_header", "cut_at_12", whole.substr(0, 12));
   seed("gif_header", "cut_at_13", whole.substr(0, 13));
   seed("gif_header", "cut_in_colour_table", whole.substr(0, 100));
-  GifSpec cutExtension = gif87;
+  GifLayout cutExtension = gif87;
   cutExtension.blocks = {commentExtension(std::string(200, 'c'))};
   seed("gif_header", "cut_in_sub_block", makeGif(cutExtension).substr(0, 13 + 6 + 3 + 100));
   seed("gif_header", "cut_after_separator", makeGif(gif87).substr(0, gifHeaderLength(gif87) - 4));

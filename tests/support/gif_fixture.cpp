@@ -90,40 +90,40 @@ std::string imageData(uint32_t pixels) {
 
 namespace {
 
-std::string headerPart(const GifSpec& spec) {
-  std::string out = spec.signature;
-  out += static_cast<char>(spec.width & 0xFF);
-  out += static_cast<char>(spec.width >> 8);
-  out += static_cast<char>(spec.height & 0xFF);
-  out += static_cast<char>(spec.height >> 8);
-  out += static_cast<char>(spec.packed);
-  out += static_cast<char>(spec.background);
-  out += static_cast<char>(spec.aspect);
-  if (!spec.colourTable.empty()) {
-    out += spec.colourTable;
-  } else if (spec.packed & 0x80) {
-    int colours = 1 << ((spec.packed & 7) + 1);
+std::string headerPart(const GifLayout& layout) {
+  std::string out = layout.signature;
+  out += static_cast<char>(layout.width & 0xFF);
+  out += static_cast<char>(layout.width >> 8);
+  out += static_cast<char>(layout.height & 0xFF);
+  out += static_cast<char>(layout.height >> 8);
+  out += static_cast<char>(layout.packed);
+  out += static_cast<char>(layout.background);
+  out += static_cast<char>(layout.aspect);
+  if (!layout.colourTable.empty()) {
+    out += layout.colourTable;
+  } else if (layout.packed & 0x80) {
+    int colours = 1 << ((layout.packed & 7) + 1);
     for (int i = 0; i < 3 * colours; ++i) out += static_cast<char>(i & 0xFF);
   }
-  for (const std::string& block : spec.blocks) out += block;
-  unsigned char imagePacked = spec.imagePacked | (spec.interlaced ? 0x40 : 0);
-  out += gif_fixture::imageDescriptor(0, 0, spec.width, spec.height, imagePacked);
+  for (const std::string& block : layout.blocks) out += block;
+  unsigned char imagePacked = layout.imagePacked | (layout.interlaced ? 0x40 : 0);
+  out += gif_fixture::imageDescriptor(0, 0, layout.width, layout.height, imagePacked);
   return out;
 }
 
 }  // namespace
 
-std::string makeGif(const GifSpec& spec) {
-  std::string out = headerPart(spec);
-  if (spec.withImageData) {
-    uint32_t pixels = std::min<uint32_t>(static_cast<uint32_t>(spec.width) * spec.height, 4096);
+std::string makeGif(const GifLayout& layout) {
+  std::string out = headerPart(layout);
+  if (layout.withImageData) {
+    uint32_t pixels = std::min<uint32_t>(static_cast<uint32_t>(layout.width) * layout.height, 4096);
     out += gif_fixture::imageData(pixels);
     out += ';';
   }
-  return out + spec.trailing;
+  return out + layout.trailing;
 }
 
-std::size_t gifHeaderLength(const GifSpec& spec) { return headerPart(spec).size(); }
+std::size_t gifHeaderLength(const GifLayout& layout) { return headerPart(layout).size(); }
 
 void writeFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -27,7 +27,7 @@ std::string imageData(uint32_t pixels);
 }  // namespace gif_fixture
 
 // A whole GIF file, made from its parts in order.
-struct GifSpec {
+struct GifLayout {
   std::string signature = "GIF89a";  // the first six bytes as they stand
   uint16_t width = 2;
   uint16_t height = 2;
@@ -46,9 +46,9 @@ struct GifSpec {
   std::string trailing;       // bytes after everything else
 };
 
-std::string makeGif(const GifSpec& spec);
-// The number of bytes of `makeGif(spec)` up to and including the image descriptor's packed byte.
-std::size_t gifHeaderLength(const GifSpec& spec);
+std::string makeGif(const GifLayout& layout);
+// The number of bytes of `makeGif(layout)` up to and including the image descriptor's packed byte.
+std::size_t gifHeaderLength(const GifLayout& layout);
 
 // Writes the bytes to the file (created or emptied); throws on failure.
 void writeFileBytes(const std::string& path, const std::string& bytes);

@@ -16,47 +16,47 @@ constexpr std::uint64_t MEGABYTE = 1024 * 1024;
 
 // The header (and, for icons, the whole picture) of kind `index % 5`, and
 // the size the file is stretched to (0: as it stands).
-GifSpec specFor(int index, std::uint64_t& size) {
-  GifSpec spec;
+GifLayout layoutFor(int index, std::uint64_t& size) {
+  GifLayout layout;
   size = 0;
   switch (index % 5) {
     case 0:  // a GIF87a icon with 16 colours
-      spec.signature = "GIF87a";
-      spec.width = spec.height = 16;
-      spec.packed = 0x83;
+      layout.signature = "GIF87a";
+      layout.width = layout.height = 16;
+      layout.packed = 0x83;
       break;
     case 1:  // a GIF89a icon, interlaced, with a graphic control extension
-      spec.width = spec.height = 16;
-      spec.packed = 0x81;
-      spec.blocks = {gif_fixture::graphicControlExtension(10)};
-      spec.interlaced = true;
+      layout.width = layout.height = 16;
+      layout.packed = 0x81;
+      layout.blocks = {gif_fixture::graphicControlExtension(10)};
+      layout.interlaced = true;
       break;
     case 2:  // a large GIF89a picture with a comment
-      spec.width = 1024;
-      spec.height = 768;
-      spec.packed = 0x87;
-      spec.blocks = {gif_fixture::commentExtension("Scanned, retouched, and catalogued.")};
-      spec.withImageData = false;
+      layout.width = 1024;
+      layout.height = 768;
+      layout.packed = 0x87;
+      layout.blocks = {gif_fixture::commentExtension("Scanned, retouched, and catalogued.")};
+      layout.withImageData = false;
       size = (2 + static_cast<std::uint64_t>(index % 8)) * MEGABYTE;
       break;
     case 3:  // the first image descriptor past the first 4096 bytes
-      spec.width = 640;
-      spec.height = 480;
-      spec.packed = 0x87;
-      spec.blocks = {gif_fixture::xmpExtension(5000), gif_fixture::graphicControlExtension(0)};
-      spec.withImageData = false;
+      layout.width = 640;
+      layout.height = 480;
+      layout.packed = 0x87;
+      layout.blocks = {gif_fixture::xmpExtension(5000), gif_fixture::graphicControlExtension(0)};
+      layout.withImageData = false;
       size = 3 * MEGABYTE;
       break;
     default:  // a 50 MB GIF87a picture without a global table
-      spec.signature = "GIF87a";
-      spec.width = 4000;
-      spec.height = 3000;
-      spec.packed = 0x07;
-      spec.withImageData = false;
+      layout.signature = "GIF87a";
+      layout.width = 4000;
+      layout.height = 3000;
+      layout.packed = 0x07;
+      layout.withImageData = false;
       size = 50 * MEGABYTE;
       break;
   }
-  return spec;
+  return layout;
 }
 
 void writePicture(const std::string& path, const std::string& bytes, std::uint64_t size) {
@@ -79,14 +79,14 @@ PictureSetCounts writePictureSet(const std::string& directory, int count) {
   PictureSetCounts counts;
   for (int index = 0; index < count; ++index) {
     std::uint64_t size = 0;
-    const GifSpec spec = specFor(index, size);
-    const std::string bytes = makeGif(spec);
+    const GifLayout layout = layoutFor(index, size);
+    const std::string bytes = makeGif(layout);
     const std::string path = directory + pictureSetName(index);
     writePicture(path, bytes, size);
     setFileTime(path, 2001, 2, 3 + index / 1440 % 25, index / 60 % 24, index % 60, 0);
     if (size == 0) ++counts.icons;
     else ++counts.large;
-    if (gifHeaderLength(spec) > 4096) ++counts.lateImage;
+    if (gifHeaderLength(layout) > 4096) ++counts.lateImage;
     counts.bytes += size > bytes.size() ? size : bytes.size();
   }
   return counts;
