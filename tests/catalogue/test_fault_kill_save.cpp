@@ -4,8 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,13 +13,12 @@
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/killed_catalogue_write.h"
 #include "support/killed_child.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 
 namespace {
-
-constexpr int TRIALS = 200;
 
 void setDescription(int n, const std::string& text) {
   char buffer[LINE_SIZE] = {};
@@ -29,7 +26,7 @@ void setDescription(int n, const std::string& text) {
   copyToBlock(buffer, entryAt(n).descriptionBlock, LINE_SIZE);
 }
 
-class KilledSave : public ::testing::Test {
+class KilledSave : public KilledCatalogueWrite {
  protected:
   void SetUp() override {
     resetForCatalogueTest(pictures);
@@ -49,13 +46,6 @@ class KilledSave : public ::testing::Test {
     resetDosFiles();
   }
 
-  void restoreFiles() const {
-    writeWholeFile(pictures.file("ZANTOR.CAT"), oldCatalogue);
-    writeWholeFile(pictures.file("ZANTOR.TMP"), oldBackup);
-  }
-  std::string file(const char* name) const {
-    return std::filesystem::exists(pictures.file(name)) ? readWholeFile(pictures.file(name)) : "<missing>";
-  }
   // Names in the picture directory that are neither of the two files nor hidden.
   std::vector<std::string> visibleLeftovers() const {
     std::vector<std::string> names;
@@ -65,31 +55,10 @@ class KilledSave : public ::testing::Test {
     }
     return names;
   }
-  int hiddenCount() const {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(pictures.path()))
-      if (entry.path().filename().string()[0] == '.') ++count;
-    return count;
-  }
 
-  // A later run loads the catalogue and writes what it loaded elsewhere, so
-  // the test can tell that it read ZANTOR.CAT and nothing else.
-  std::string loadedByALaterRun() const {
-    const std::string copy = results.file("loaded.cat");
-    std::filesystem::remove(copy);
-    timeChild([&] {
-      resetCatalogueStore();
-      if (loadCatalogue() != 0 || writeTableTo(copy) != 0) throw 1;
-    });
-    return std::filesystem::exists(copy) ? readWholeFile(copy) : "<no load>";
-  }
-
-  ScratchDirectory pictures;
-  ScratchDirectory results;
   ScriptedKeys keys;
   SpeakerRecorder speaker;
   PauseRecorder pauses;
-  std::string oldCatalogue, oldBackup;
 };
 
 TEST_F(KilledSave, LeavesEachFileOldOrNewAndNothingALaterRunWouldTake) {
@@ -100,56 +69,20 @@ TEST_F(KilledSave, LeavesEachFileOldOrNewAndNothingALaterRunWouldTake) {
   const auto save = [] {
     if (!saveChanges()) throw 1;
   };
-  long longest = 0;
-  for (int run = 0; run < 3; ++run) {
-    restoreFiles();
-    const long took = timeChild(save);
-    ASSERT_GT(took, 0) << "the save failed without a kill";
-    longest = std::max(longest, took);
-  }
+  ASSERT_NO_FATAL_FAILURE(timeWholeRuns(save, "save"));
   const std::string newCatalogue = file("ZANTOR.CAT");
   const std::string newBackup = file("ZANTOR.TMP");
   ASSERT_NE(newCatalogue, oldCatalogue);
   ASSERT_EQ(newBackup, oldCatalogue);  // the first save copies the file as it stood
   ASSERT_EQ(hiddenCount(), 0);
 
-  std::mt19937_64 random(seed);
-  // Up to twice the time it took, so a slower run under load still ends
-  // before some of the kills.
-  std::uniform_int_distribution<long> moment(0, 2 * longest);
-  std::map<std::string, int> outcomes;
-  int killed = 0;
-  for (int trial = 0; trial < TRIALS; ++trial) {
-    restoreFiles();
-    const long delay = moment(random);
-    SCOPED_TRACE("trial " + std::to_string(trial) + ": killed after " + std::to_string(delay) +
-                 " us of a save that takes about " + std::to_string(longest) + " us");
-    if (runChildAndKill(save, delay)) ++killed;
+  const auto noLeftovers = [&] { ASSERT_EQ(visibleLeftovers(), std::vector<std::string>{}); };
+  ASSERT_NO_FATAL_FAILURE(
+      killAtSeededMoments(save, "save", seed, newCatalogue, newBackup, noLeftovers));
 
-    const std::string catalogueFile = file("ZANTOR.CAT");
-    const std::string backupFile = file("ZANTOR.TMP");
-    const bool catalogueNew = catalogueFile == newCatalogue;
-    const bool backupNew = backupFile == newBackup;
-    ASSERT_TRUE(catalogueNew || catalogueFile == oldCatalogue)
-        << "ZANTOR.CAT is torn: " << catalogueFile.size() << " bytes";
-    ASSERT_TRUE(backupNew || backupFile == oldBackup)
-        << "ZANTOR.TMP is torn: " << backupFile.size() << " bytes";
-    // The copy is made before the write: a new catalogue without its backup
-    // copy would have lost the old catalogue.
-    ASSERT_TRUE(backupNew || !catalogueNew) << "ZANTOR.CAT replaced before ZANTOR.TMP was written";
-    ASSERT_EQ(visibleLeftovers(), std::vector<std::string>{});
-    ASSERT_EQ(loadedByALaterRun(), catalogueFile);
-    ++outcomes[std::string(catalogueNew ? "CAT new" : "CAT old") + (backupNew ? ", TMP new" : ", TMP old")];
-  }
-
-  std::cout << "[ seeds    ] " << faultSeedNote(seed) << ": " << killed << " of " << TRIALS
-            << " saves killed; ";
-  for (const auto& [outcome, count] : outcomes) std::cout << outcome << ": " << count << "; ";
+  printKills(seed, "save");
   std::cout << hiddenCount() << " hidden new files left\n";
-  // Moments spread over the whole save: the kills found it before and after its end.
-  EXPECT_GT(killed, 0);
-  EXPECT_LT(killed, TRIALS);
-  EXPECT_GT(outcomes.size(), 1u);
+  expectKillsOnBothSides();
 }
 
 }  // namespace

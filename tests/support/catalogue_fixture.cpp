@@ -47,3 +47,9 @@ void resetForCatalogueTest(const ScratchDirectory& directory) {
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes) {
   writeWholeFile(directory.file("ZANTOR.CAT"), bytes);
 }
+
+void writeCatalogueFiles(const ScratchDirectory& directory, const std::string& catalogue,
+                         const std::string& backup) {
+  writeWholeFile(directory.file("ZANTOR.CAT"), catalogue);
+  writeWholeFile(directory.file("ZANTOR.TMP"), backup);
+}

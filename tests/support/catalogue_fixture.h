@@ -20,3 +20,7 @@ std::string catalogueText(int pairs);
 void resetForCatalogueTest(const ScratchDirectory& directory);
 // Writes `bytes` as the directory's ZANTOR.CAT.
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes);
+// Writes `catalogue` as the directory's ZANTOR.CAT and `backup` as its
+// ZANTOR.TMP: the two files as an earlier run left them.
+void writeCatalogueFiles(const ScratchDirectory& directory, const std::string& catalogue,
+                         const std::string& backup);

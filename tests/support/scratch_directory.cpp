@@ -43,3 +43,7 @@ void writeWholeFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+std::string fileOrMissing(const std::string& path) {
+  return std::filesystem::exists(path) ? readWholeFile(path) : "<missing>";
+}

@@ -22,3 +22,5 @@ class ScratchDirectory {
 // Whole-file helpers for test data (binary: bytes as they are).
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
+// readWholeFile, or "<missing>" when there is no such file.
+std::string fileOrMissing(const std::string& path);
