@@ -2,17 +2,17 @@
 #include "builder_fixture.h"
 
 #include <dirent.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 
+#include "builder/build_sequence.h"
 #include "builder/builder_state.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/process_settings.h"
 #include "support/screen_reader.h"
 
 void BoxRecorder::look() {
@@ -49,11 +49,8 @@ bool BoxRecorder::showed(const std::string& text) const {
 }
 
 void BuilderTest::SetUp() {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  char* current = getcwd(nullptr, 0);
-  previousDirectory_ = current != nullptr ? current : "/";
-  free(current);
+  useUtcTimeZone();
+  previousDirectory_ = currentDirectoryOrRoot();
   ASSERT_EQ(chdir(scratch.path().c_str()), 0);
   resetForCatalogueTest(scratch);
   resetBuilderState();
@@ -105,4 +102,11 @@ std::string crlfLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+void buildWithoutKeys() {
+  ScriptedKeys none;
+  setKeySource(&none);
+  buildCatalogue();
+  setKeySource(nullptr);
 }

@@ -71,3 +71,7 @@ std::string pictureLine(const std::string& name, const char* dateTime = "03-15-9
 
 // Lines joined, each followed by CR LF: a text file as the system writes it.
 std::string crlfLines(const std::vector<std::string>& lines);
+
+// buildCatalogue with a keyboard that holds no keys, as a set-up makes the
+// catalogue of its pictures; no key source is left installed.
+void buildWithoutKeys();

@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,17 +13,19 @@
 #include <vector>
 
 #include "browser/key_loop.h"
-#include "builder/build_sequence.h"
 #include "builder/builder_state.h"
+#include "builder_fixture.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/disk_faults.h"
 #include "support/key_read_log.h"
 #include "support/killed_child.h"
 #include "support/picture_set.h"
+#include "support/process_settings.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 
@@ -42,12 +41,6 @@ const std::string CANNOT_WRITE = "       Cannot write ZANTOR.CAT";
 
 using Texts = std::vector<std::string>;
 
-struct DiskFault {
-  const char* name;
-  FileOperation operation;
-  int error;
-};
-
 class FullDiskBuild : public ::testing::Test {
  protected:
   // The pictures are made once: the tests only read them.
@@ -61,22 +54,14 @@ class FullDiskBuild : public ::testing::Test {
   }
 
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    char* current = getcwd(nullptr, 0);
-    previousDirectory_ = current != nullptr ? current : "/";
-    free(current);
+    useUtcTimeZone();
+    previousDirectory_ = currentDirectoryOrRoot();
     ASSERT_EQ(chdir(work.path().c_str()), 0);
     resetForCatalogueTest(*pictures_);
     resetBuilderState();
     std::filesystem::remove(picture("ZANTOR.CAT"));
     std::filesystem::remove(picture("ZANTOR.TMP"));
-    {
-      ScriptedKeys none;
-      setKeySource(&none);
-      buildCatalogue();
-      setKeySource(nullptr);
-    }
+    buildWithoutKeys();
     // The old catalogue lacks the first fifty pictures and describes every third.
     const std::string fresh = readWholeFile(picture("ZANTOR.CAT"));
     std::size_t at = 0;
@@ -102,9 +87,7 @@ class FullDiskBuild : public ::testing::Test {
   }
 
   static std::string picture(const std::string& name) { return pictures_->file(name); }
-  std::string file(const char* name) const {
-    return std::filesystem::exists(picture(name)) ? readWholeFile(picture(name)) : "<missing>";
-  }
+  std::string file(const char* name) const { return fileOrMissing(picture(name)); }
 
   // The old files restored and loaded with an unsaved edit counted, then B
   // answered n (do not save first) and y (keep the descriptions), keys for
@@ -113,10 +96,7 @@ class FullDiskBuild : public ::testing::Test {
     restoreFiles();
     return loadAndPressB();
   }
-  void restoreFiles() const {
-    writeWholeFile(picture("ZANTOR.CAT"), oldCatalogue);
-    writeWholeFile(picture("ZANTOR.TMP"), oldBackup);
-  }
+  void restoreFiles() const { writeCatalogueFiles(*pictures_, oldCatalogue, oldBackup); }
   Texts loadAndPressB() {
     resetCatalogueStore();
     resetBuilderState();
@@ -176,11 +156,7 @@ ScratchDirectory* FullDiskBuild::pictures_ = nullptr;
 
 class EveryCall : public FullDiskBuild, public ::testing::WithParamInterface<DiskFault> {};
 
-INSTANTIATE_TEST_SUITE_P(Faults, EveryCall,
-                         ::testing::Values(DiskFault{"Write", FileOperation::write, ENOSPC},
-                                           DiskFault{"Sync", FileOperation::sync, EIO},
-                                           DiskFault{"Rename", FileOperation::rename, EIO}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, EveryCall, ::testing::ValuesIn(fullDiskFaults()), diskFaultName);
 
 // From the k-th call on, every call of the operation fails, on every file
 // (the backup copy, the scan file and the catalogue file, on one disk); k

@@ -1,9 +1,7 @@
 // Whole runs as an unprivileged user with ZANTOR.CAT a symbolic link, read-only, in a read-only directory, unreadable, a directory.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,8 +13,8 @@
 
 #include "app/picture_directory.h"
 #include "app/startup.h"
-#include "builder/build_sequence.h"
 #include "builder/builder_state.h"
+#include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
@@ -26,6 +24,7 @@
 #include "support/key_read_log.h"
 #include "support/message_log.h"
 #include "support/picture_set.h"
+#include "support/process_settings.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/unprivileged.h"
@@ -67,21 +66,13 @@ struct RunReport {
 class Permissions : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    char* current = getcwd(nullptr, 0);
-    previousDirectory_ = current != nullptr ? current : "/";
-    free(current);
+    useUtcTimeZone();
+    previousDirectory_ = currentDirectoryOrRoot();
     ASSERT_EQ(chdir(work.path().c_str()), 0);
     writePictureSet(pictures.path(), 3);
     resetForCatalogueTest(pictures);
     resetBuilderState();
-    {
-      ScriptedKeys none;
-      setKeySource(&none);
-      buildCatalogue();
-      setKeySource(nullptr);
-    }
+    buildWithoutKeys();
     // The catalogue as an earlier run left it: two descriptions written.
     std::string built = readWholeFile(pictures.file("ZANTOR.CAT"));
     std::istringstream lines(built);
@@ -92,8 +83,7 @@ class Permissions : public ::testing::Test {
       oldCatalogue += line + "\n";
     }
     oldBackup = catalogueText(2);
-    writeWholeFile(pictures.file("ZANTOR.CAT"), oldCatalogue);
-    writeWholeFile(pictures.file("ZANTOR.TMP"), oldBackup);
+    writeCatalogueFiles(pictures, oldCatalogue, oldBackup);
     chmod(pictures.file("ZANTOR.CAT").c_str(), 0666);
     chmod(pictures.file("ZANTOR.TMP").c_str(), 0666);
   }

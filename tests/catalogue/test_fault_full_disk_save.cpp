@@ -1,7 +1,6 @@
 // A full disk (or a failing sync or rename) at every write of a W save of 700 entries: the old files whole, the edits kept.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/disk_faults.h"
 #include "support/key_read_log.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
@@ -23,12 +23,6 @@ const std::string CANNOT_CREATE = "      Cannot create ZANTOR.TMP";
 const std::string CANNOT_WRITE = "       Cannot write ZANTOR.CAT";
 
 using Texts = std::vector<std::string>;
-
-struct DiskFault {
-  const char* name;
-  FileOperation operation;
-  int error;
-};
 
 class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
  protected:
@@ -46,10 +40,7 @@ class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
     resetCatalogueStore();
     resetDosFiles();
   }
-  void restoreFiles() const {
-    writeWholeFile(pictures.file("ZANTOR.CAT"), oldCatalogue);
-    writeWholeFile(pictures.file("ZANTOR.TMP"), oldBackup);
-  }
+  void restoreFiles() const { writeCatalogueFiles(pictures, oldCatalogue, oldBackup); }
   std::vector<std::string> hiddenFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(pictures.path()))
@@ -74,11 +65,7 @@ class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
   PauseRecorder pauses;
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, FullDiskSave,
-                         ::testing::Values(DiskFault{"Write", FileOperation::write, ENOSPC},
-                                           DiskFault{"Sync", FileOperation::sync, EIO},
-                                           DiskFault{"Rename", FileOperation::rename, EIO}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, FullDiskSave, ::testing::ValuesIn(fullDiskFaults()), diskFaultName);
 
 // From the k-th call on, every call of the operation fails, on every file,
 // as a disk that has filled up; k runs until the save gets through.
