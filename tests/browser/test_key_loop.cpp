@@ -18,6 +18,7 @@
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/gif_fixture.h"
 #include "support/message_log.h"
 #include "support/recorders.h"
@@ -33,17 +34,8 @@ constexpr int ERROR_HZ = 3000, DONE_HZ = 1000;
 // dirty unless the key redrew the list.
 constexpr int DIRT_COLUMN = 80, DIRT_ROW = 22;
 
-class KeyLoopTest : public ::testing::Test {
+class KeyLoopTest : public CatalogueTest {
  protected:
-  void SetUp() override {
-    resetForCatalogueTest(directory);
-    setKeySource(&keys);
-  }
-  void TearDown() override {
-    setKeySource(nullptr);
-    resetCatalogueStore();
-    resetFileFaults();
-  }
   // Start-up's road into the loop: the catalogue loaded, the cursor placed,
   // the page and the highlight drawn.
   void start(int entries, ListCursor cursor = {}) {
@@ -74,12 +66,6 @@ class KeyLoopTest : public ::testing::Test {
     EXPECT_EQ(screenText(3, row, 8), entryLineFor(currentEntryNumber()).substr(0, 8));
     EXPECT_EQ(screenText(3, 3, 8), entryLineFor(catalogue.listCursor.page * 10).substr(0, 8));
   }
-
-  ScratchDirectory directory;
-  ScriptedKeys keys;
-  MessageLog log;
-  SpeakerRecorder speaker;
-  PauseRecorder pauses;
 };
 
 struct MoveCase {

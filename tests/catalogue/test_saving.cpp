@@ -21,6 +21,7 @@
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/message_log.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
@@ -64,17 +65,8 @@ int inChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public CatalogueTest {
  protected:
-  void SetUp() override {
-    resetForCatalogueTest(directory);
-    setKeySource(&keys);
-  }
-  void TearDown() override {
-    setKeySource(nullptr);
-    resetCatalogueStore();
-    resetFileFaults();
-  }
   // Writes ZANTOR.CAT and loads it, as start-up does.
   void load(const std::string& bytes) {
     writeCatalogueFile(directory, bytes);
@@ -83,12 +75,6 @@ class SaveTest : public ::testing::Test {
   }
   std::string catalogueFile() const { return readWholeFile(directory.file("ZANTOR.CAT")); }
   std::string backupFile() const { return readWholeFile(directory.file("ZANTOR.TMP")); }
-
-  ScratchDirectory directory;
-  ScriptedKeys keys;
-  MessageLog log;
-  SpeakerRecorder speaker;
-  PauseRecorder pauses;
 };
 
 TEST_F(SaveTest, FirstSaveCopiesThenWritesSecondOnlyWrites) {

@@ -1,0 +1,24 @@
+// The fixture of store and browser tests: a scratch picture directory, scripted keys, and the display, speaker and pause seams recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "support/message_log.h"
+#include "support/recorders.h"
+#include "support/scratch_directory.h"
+
+// Every process-wide state reset for the picture directory `directory`
+// before each test, with `keys` as the keyboard; afterwards the keyboard
+// removed, the store emptied and the file faults disarmed.
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ScratchDirectory directory;
+  ScriptedKeys keys;
+  MessageLog log;
+  SpeakerRecorder speaker;
+  PauseRecorder pauses;
+};
