@@ -10,14 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/picture_directory.h"
-#include "catalogue/catalogue_store.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/file_faults.h"
-#include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
 #include "platform/standard_output.h"
+#include "support/program_state_reset.h"
 
 namespace {
 
@@ -74,16 +69,7 @@ void resetForFuzzing(int waitKey) {
   sameKey.key = waitKey;
   setKeySource(&sameKey);
   setOutputSink(&noOutput);
-  resetDosFiles();
-  resetFileFaults();
-  resetConsole();
-  resetCatalogueStore();
-  resetProgramFrame();
-  setBlockLimit(-1);
-  setTextMode3();
-  setWrapAdvance(0);
-  setCursorShape(CURSOR_HIDDEN);
-  settlePictureDirectory(fuzzDirectory().c_str());
+  resetProgramState(fuzzDirectory());
 }
 
 void fuzzFailure(const char* format, ...) {

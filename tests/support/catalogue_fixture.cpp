@@ -3,13 +3,8 @@
 
 #include <cstdio>
 
-#include "app/picture_directory.h"
-#include "catalogue/catalogue_store.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/file_faults.h"
-#include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
+#include "support/program_state_reset.h"
 #include "support/scratch_directory.h"
 
 std::string entryLineFor(int n) {
@@ -32,16 +27,7 @@ std::string catalogueText(int pairs) {
 
 void resetForCatalogueTest(const ScratchDirectory& directory) {
   setKeySource(nullptr);
-  resetDosFiles();
-  resetFileFaults();
-  resetConsole();
-  resetCatalogueStore();
-  resetProgramFrame();
-  setBlockLimit(-1);
-  setTextMode3();
-  setWrapAdvance(0);
-  setCursorShape(CURSOR_HIDDEN);
-  settlePictureDirectory(directory.path().c_str());
+  resetProgramState(directory.path());
 }
 
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes) {

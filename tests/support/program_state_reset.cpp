@@ -1,0 +1,22 @@
+// Every process-wide state of a store or browser run back to a program's start.
+#include "support/program_state_reset.h"
+
+#include "app/picture_directory.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/file_faults.h"
+#include "platform/heap_blocks.h"
+
+void resetProgramState(const std::string& directory) {
+  resetDosFiles();
+  resetFileFaults();
+  resetConsole();
+  resetCatalogueStore();
+  resetProgramFrame();
+  setBlockLimit(-1);
+  setTextMode3();
+  setWrapAdvance(0);
+  setCursorShape(CURSOR_HIDDEN);
+  settlePictureDirectory(directory.c_str());
+}
