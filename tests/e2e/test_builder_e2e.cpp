@@ -1,30 +1,25 @@
 // End to end in tmux: the build at start-up, the rebuild keeping a saved description, a directory without pictures.
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/gif_fixture.h"
+#include "support/process_settings.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const char NOT_FOUND[] = "File ZANTOR.CAT not found.";
-const char PRESS_ANY_KEY[] = "Press any key to continue.";
 
 class BuilderEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     // The pictures' times are set, and shown by the program, in UTC.
-    setenv("TZ", "UTC", 1);
-    tzset();
+    useUtcTimeZone();
     ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
   }
 
@@ -52,23 +47,9 @@ class BuilderEndToEnd : public ::testing::Test {
     tmux.start("TZ=UTC; export TZ; " + TmuxSession::zantorCommand({tmux.path("pics")}));
   }
 
-  // Waits for the key wait of `message`, then presses Space.
-  void answerWait(const std::string& message) {
-    ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) {
-      return screen.find(message) != std::string::npos &&
-             screen.find(PRESS_ANY_KEY) != std::string::npos;
-    })) << tmux.capture();
-    tmux.sendKeys({"Space"});
-  }
-
   // Polls the catalogue file until it holds exactly `content`.
   bool waitForCatalogue(const std::string& content) const {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (tmux.readFile("pics/ZANTOR.CAT") != content) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return waitForFile(tmux, "pics/ZANTOR.CAT", content);
   }
 
   // Scan files and hidden files left in the program's current directory or the picture directory.
@@ -87,12 +68,6 @@ class BuilderEndToEnd : public ::testing::Test {
     return names;
   }
 
-  void endRun() {
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
-    EXPECT_EQ(tmux.exitStatus(), 0);
-  }
-
   TmuxSession tmux;
 };
 
@@ -105,7 +80,7 @@ TEST_F(BuilderEndToEnd, StartUpWithoutACatalogueBuildsAndListsThePictures) {
   writePicture("APPLE.GIF", false, 1994, 3, 15, 14, 7);
   tmux.writeFile("pics/NOTES.TXT", "GIF89a, not a picture\n");
   start();
-  answerWait(NOT_FOUND);
+  answerWait(tmux, NOT_FOUND);
   ASSERT_TRUE(tmux.waitForText(ZEBRA)) << tmux.capture();
   const std::string screen = tmux.capture();
   ASSERT_NE(screen.find(APPLE), std::string::npos) << screen;
@@ -113,14 +88,14 @@ TEST_F(BuilderEndToEnd, StartUpWithoutACatalogueBuildsAndListsThePictures) {
   EXPECT_NE(screen.find("002 GIF(s) found"), std::string::npos) << screen;
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), APPLE + "\r\n  \r\n" + ZEBRA + "\r\n  \r\n");
   EXPECT_TRUE(leftovers().empty()) << leftovers().front();
-  endRun();
+  endZantor(tmux);
 }
 
 TEST_F(BuilderEndToEnd, ASavedDescriptionSurvivesARebuildAnsweredYes) {
   writePicture("APPLE.GIF", false, 1994, 3, 15, 14, 7);
   writePicture("ZEBRA.gif", true, 2000, 1, 1, 0, 5);
   start();
-  answerWait(NOT_FOUND);
+  answerWait(tmux, NOT_FOUND);
   ASSERT_TRUE(tmux.waitForText(APPLE)) << tmux.capture();
 
   tmux.sendKeys({"Down", "e"});
@@ -142,14 +117,14 @@ TEST_F(BuilderEndToEnd, ASavedDescriptionSurvivesARebuildAnsweredYes) {
   EXPECT_TRUE(tmux.waitForText("002 GIF(s) found")) << tmux.capture();
   EXPECT_EQ(tmux.capture().find("APPLE"), std::string::npos) << tmux.capture();
   EXPECT_TRUE(leftovers().empty()) << leftovers().front();
-  endRun();
+  endZantor(tmux);
 }
 
 TEST_F(BuilderEndToEnd, ADirectoryWithoutPicturesEndsWithNoGifFilesFound) {
   tmux.writeFile("pics/NOTES.TXT", "no pictures here\n");
   start();
-  answerWait(NOT_FOUND);
-  answerWait("No GIF files found.");
+  answerWait(tmux, NOT_FOUND);
+  answerWait(tmux, "No GIF files found.");
   ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_TRUE(tmux.fileExists("pics/ZANTOR.CAT"));

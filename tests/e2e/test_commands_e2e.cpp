@@ -2,27 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/catalogue_fixture.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// Polls a file of the session until it holds exactly `content`.
-bool waitForFile(const TmuxSession& tmux, const std::string& name, const std::string& content,
-                 std::chrono::milliseconds timeout = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (tmux.readFile(name) != content) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 // A picture directory "pics" holding a catalogue of `pairs` entries.
 void makePictureDirectory(const TmuxSession& tmux, int pairs) {
@@ -32,17 +18,8 @@ void makePictureDirectory(const TmuxSession& tmux, int pairs) {
 
 // Runs zantor on "pics" with the session's "bin" first on PATH.
 void startZantor(TmuxSession& tmux) {
-  const std::string command = "PATH=" + TmuxSession::shellQuote(tmux.path("bin")) +
-                              ":\"$PATH\"; export PATH; " +
-                              TmuxSession::zantorCommand({tmux.path("pics")});
-  tmux.start(command);
+  tmux.start(zantorWithBinFirstOnPath(tmux));
   ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
-}
-
-void endZantor(TmuxSession& tmux) {
-  tmux.sendKeys({"Escape"});
-  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
-  EXPECT_EQ(tmux.exitStatus(), 0);
 }
 
 TEST(CommandsEndToEnd, DescriptionTypedWithEIsShownAndSavedWithW) {

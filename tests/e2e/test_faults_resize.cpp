@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/catalogue_fixture.h"
 #include "support/picture_set.h"
@@ -18,13 +19,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const char* const SIZE_NOTICE = "ZANTOR needs a terminal of 80 columns and 25 rows.";
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Only the size notice, on the first row, and nothing else.
 bool onlyTheSizeNotice(const std::string& screen) {
@@ -44,12 +38,6 @@ void startBrowsing(TmuxSession& tmux) {
   ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
   tmux.sendKeys({"PageDown", "Down", "Down", "Down", "Space"});
   ASSERT_TRUE(tmux.waitForText("\u221a PIC00013 GIF")) << tmux.capture();
-}
-
-void endZantor(TmuxSession& tmux) {
-  tmux.sendKeys({"Escape"});
-  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
-  EXPECT_EQ(tmux.exitStatus(), 0);
 }
 
 }  // namespace

@@ -1,27 +1,25 @@
 // End to end in tmux with hostile input: picture names a shell treats specially, control bytes in a hand-edited catalogue, and files that only look like pictures.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "platform/cp437.h"
 #include "support/gif_fixture.h"
+#include "support/process_settings.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 const char NOT_FOUND[] = "File ZANTOR.CAT not found.";
-const char PRESS_ANY_KEY[] = "Press any key to continue.";
 
 std::string utf8(char32_t c) {
   std::string out;
@@ -48,24 +46,6 @@ std::string shownRow(const std::string& bytes) {
   return row;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Polls a file of the session until it holds exactly `content`.
-bool waitForFile(const TmuxSession& tmux, const std::string& name, const std::string& content,
-                 std::chrono::milliseconds timeout = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (tmux.readFile(name) != content) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
 void makeExecutable(const TmuxSession& tmux, const std::string& name, const std::string& script) {
   tmux.writeFile(name, script);
   ASSERT_EQ(chmod(tmux.path(name).c_str(), 0755), 0);
@@ -74,8 +54,7 @@ void makeExecutable(const TmuxSession& tmux, const std::string& name, const std:
 class HostileEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    useUtcTimeZone();
     ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
     ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0777), 0);
   }
@@ -90,23 +69,7 @@ class HostileEndToEnd : public ::testing::Test {
   // Runs zantor on "pics" with the session's "bin" first on PATH. `before`
   // runs in the pane's shell first.
   void start(const std::string& before = "") {
-    tmux.start(before + "TZ=UTC; export TZ; PATH=" + TmuxSession::shellQuote(tmux.path("bin")) +
-               ":\"$PATH\"; export PATH; " + TmuxSession::zantorCommand({tmux.path("pics")}));
-  }
-
-  // Waits for the key wait of `message`, then presses Space.
-  void answerWait(const std::string& message) {
-    ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) {
-      return screen.find(message) != std::string::npos &&
-             screen.find(PRESS_ANY_KEY) != std::string::npos;
-    })) << tmux.capture();
-    tmux.sendKeys({"Space"});
-  }
-
-  void endRun() {
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
-    EXPECT_EQ(tmux.exitStatus(), 0);
+    tmux.start(before + "TZ=UTC; export TZ; " + zantorWithBinFirstOnPath(tmux));
   }
 
   TmuxSession tmux;
@@ -137,7 +100,7 @@ TEST_F(HostileEndToEnd, PicturesNamedWithShellCharactersAreListedAndViewedAsOneA
   tmux.writeFile("ZANTORV.BAT", "@ECHO OFF\r\nprintf '%%s|%%s\\n' \"$#\" %1 >> " +
                                     tmux.path("viewed.log") + "\r\n");
   start();
-  answerWait(NOT_FOUND);
+  answerWait(tmux, NOT_FOUND);
   ASSERT_TRUE(tmux.waitForText("010 GIF(s) found")) << tmux.capture();
   const std::string screen = tmux.capture();
   for (const std::string& name : HOSTILE_NAMES)
@@ -158,7 +121,7 @@ TEST_F(HostileEndToEnd, PicturesNamedWithShellCharactersAreListedAndViewedAsOneA
   std::sort(viewed.begin(), viewed.end());
   EXPECT_EQ(viewed, expected);
   EXPECT_FALSE(tmux.fileExists("marker.log")) << tmux.readFile("marker.log");
-  endRun();
+  endZantor(tmux);
   EXPECT_FALSE(tmux.fileExists("marker.log")) << tmux.readFile("marker.log");
 }
 
@@ -229,7 +192,7 @@ TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSave
   EXPECT_EQ(tmux.row(3), shownRow("  " + lines[0])) << tmux.capture();
   EXPECT_EQ(tmux.paneFormat("#{pane_title}"), title);
   EXPECT_EQ(tmux.tmux({"list-buffers"}), "");
-  endRun();
+  endZantor(tmux);
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogue);
 }
 
@@ -292,7 +255,7 @@ TEST_F(HostileEndToEnd, FilesThatOnlyLookLikePicturesGetTheirEntryLineOrAreNotLi
   std::sort(expected.begin(), expected.end());
 
   start();
-  answerWait(NOT_FOUND);
+  answerWait(tmux, NOT_FOUND);
   ASSERT_TRUE(tmux.waitForText("011 GIF(s) found", 20s)) << tmux.capture();
   std::string catalogue;
   for (const std::string& line : expected) catalogue += line + "\r\n  \r\n";
@@ -302,7 +265,7 @@ TEST_F(HostileEndToEnd, FilesThatOnlyLookLikePicturesGetTheirEntryLineOrAreNotLi
     EXPECT_EQ(tmux.row(3 + 2 * i), "  " + expected[static_cast<std::size_t>(i)]) << screen;
   for (const char* absent : {"FIFO", "TOFIFO", "DIR ", "LOOPA", "LOOPB", "SELF"})
     EXPECT_EQ(screen.find(absent), std::string::npos) << absent << "\n" << screen;
-  endRun();
+  endZantor(tmux);
 }
 
 }  // namespace

@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 
 namespace {
 
 const char* const PRESS_ANY_KEY = "     Press any key to continue.";
 const char* const SIZE_NOTICE = "ZANTOR needs a terminal of 80 columns and 25 rows.";
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The message row of the MessageBox (screen row 12), from its text column
 // on: the box's side and one blank come first, the right side is cut.

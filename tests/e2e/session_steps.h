@@ -1,0 +1,26 @@
+// Steps the end-to-end tests take on a TmuxSession: waiting for a file, answering a key wait, ending the run, the screen's lines.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+
+// A text's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
+// Polls a file of the session until it holds exactly `content`.
+bool waitForFile(const TmuxSession& tmux, const std::string& name, const std::string& content,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A shell command that runs zantor on "pics" with the session's "bin" first
+// on PATH, so the programs the test puts there stand in for the system's.
+std::string zantorWithBinFirstOnPath(const TmuxSession& tmux);
+
+// Waits for the key wait of `message` ("Press any key to continue." on the
+// screen with it), then presses Space.
+void answerWait(TmuxSession& tmux, const std::string& message);
+
+// Esc, then the program must end with status 0.
+void endZantor(TmuxSession& tmux);
