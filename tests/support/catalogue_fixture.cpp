@@ -8,13 +8,13 @@
 #include "support/scratch_directory.h"
 
 std::string entryLineFor(int n) {
-  char line[64];
+  char line[96];
   std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p", n);
   return line;
 }
 
 std::string descriptionLineFor(int n) {
-  char line[64];
+  char line[96];
   std::snprintf(line, sizeof line, "         Picture number %d", n);
   return line;
 }
