@@ -1,6 +1,8 @@
 // End to end in tmux: the terminal shrunk and grown while browsing, a large terminal, and a storm of resizes during a build.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
@@ -92,10 +94,29 @@ TEST(ResizeEndToEnd, LargeTerminalShowsTheScreenAtTheTopLeft) {
 // Fifty resizes within a second, between sizes too small, exact and
 // larger, while the start-up build of 20,000 pictures runs: no crash, and
 // at 80x25 the first page of the new catalogue, as the file holds it.
+// A picture whose header reader must pass over `megabytes` of zero bytes, one
+// at a time, before its image separator: a sparse file that costs no disk but
+// keeps a build busy however fast the machine is.
+void writeSlowPicture(const std::string& path, off_t megabytes) {
+  const off_t size = megabytes << 20;
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(file, 0);
+  const char header[] = "GIF89a\x10\x00\x10\x00\x00\x00\x00";
+  ASSERT_EQ(write(file, header, sizeof header - 1), static_cast<ssize_t>(sizeof header - 1));
+  ASSERT_EQ(ftruncate(file, size), 0);
+  ASSERT_EQ(pwrite(file, ",", 1, size - 10), 1);
+  close(file);
+}
+
 TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
   TmuxSession tmux;
   ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
   writePictureSet(tmux.path("pics/"), 20000);
+  // Some seconds of header reading, so the build outlasts the resizes; many
+  // small slow pictures rather than a few large ones, so the counter (and
+  // with it the screen) still moves every few milliseconds.
+  for (int n = 0; n < 400; ++n)
+    writeSlowPicture(tmux.path("pics/SLOW" + std::to_string(n) + ".GIF"), 1);
   tmux.start(TmuxSession::zantorCommand({tmux.path("pics")}));
   ASSERT_TRUE(tmux.waitForText("     File ZANTOR.CAT not found.")) << tmux.capture();
   tmux.sendKeys({"Space"});
