@@ -35,9 +35,3 @@ ChildSignalGuard::~ChildSignalGuard() {
   sigaction(SIGINT, &childGuardState.savedInterrupt, nullptr);
   sigaction(SIGQUIT, &childGuardState.savedQuit, nullptr);
 }
-
-void ChildSignalGuard::restoreDefaultsInChild() {
-  struct sigaction standard = withHandler(SIG_DFL);
-  sigaction(SIGINT, &standard, nullptr);
-  sigaction(SIGQUIT, &standard, nullptr);
-}

@@ -221,14 +221,6 @@ void standardOutputWrite(const char* text) {
   standardOutputWrite(text, std::char_traits<char>::length(text));
 }
 
-void standardOutputPrintf(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::string text = formatted(format, arguments);
-  va_end(arguments);
-  standardOutputWrite(text.data(), text.size());
-}
-
 namespace {
 void eraseLast(int& count) {
   if (count == 0) return;

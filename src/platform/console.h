@@ -60,7 +60,6 @@ void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2))
 // fd 1 is a terminal; otherwise the bytes go to fd 1 unchanged.
 void standardOutputWrite(const char* bytes, std::size_t count);
 void standardOutputWrite(const char* text);
-void standardOutputPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Line input into a counted buffer: byte 0 the capacity N, byte 1 the count,
 // the text from byte 2 with a terminating zero. At most N-1 characters.

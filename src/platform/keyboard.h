@@ -30,7 +30,6 @@ class ScriptedKeys : public KeySource {
 
 // Installs the key source (null: the default, which has no keys and throws).
 void setKeySource(KeySource* source);
-KeySource* keySource();
 
 // Flushes the display, runs any pending termination, then reads one code.
 int readKey();

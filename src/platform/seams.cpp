@@ -70,7 +70,6 @@ void setDisplay(Display* d) { currentDisplay = d != nullptr ? d : &noDisplay; }
 Display& display() { return *currentDisplay; }
 
 void setKeySource(KeySource* source) { currentKeys = source != nullptr ? source : &noKeys; }
-KeySource* keySource() { return currentKeys; }
 
 int ScriptedKeys::nextKey() {
   if (codes_.empty()) throw KeysExhausted{};

@@ -35,7 +35,4 @@ class ChildSignalGuard {
   ~ChildSignalGuard();
   ChildSignalGuard(const ChildSignalGuard&) = delete;
   ChildSignalGuard& operator=(const ChildSignalGuard&) = delete;
-  // For a forked child before it execs: SIGINT and SIGQUIT back to their
-  // defaults, since an ignored signal stays ignored across exec.
-  static void restoreDefaultsInChild();
 };

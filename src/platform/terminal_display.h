@@ -24,7 +24,6 @@ class TerminalDisplay : public Display {
   void workTick() override;
   void writeRaw(const char* bytes, unsigned long count) override;
 
-  bool inFullScreen() const { return fullScreen_; }
   // In full-screen mode on a terminal smaller than 80x25: only the size
   // notice shows, and key reads wait.
   bool showingSizeNotice() const { return fullScreen_ && sizeNotice_; }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/child_spawn.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
 
@@ -173,12 +174,18 @@ TEST_F(Signals, ChildGuardIgnoresInterruptAndQuitWhileAlive) {
   EXPECT_EQ(pendingTermination(), SIGINT);
 }
 
+// A child started the way ZANTOR starts its viewers and the spooler.
 TEST_F(Signals, ChildOfAGuardedProcessGetsDefaultInterrupt) {
   ChildSignalGuard guard;
-  int status = inChild([] {
-    ChildSignalGuard::restoreDefaultsInChild();
-    raise(SIGINT);
-  });
+  posix_spawnattr_t attributes;
+  initChildSpawnAttributes(attributes);
+  char shell[] = "/bin/sh", command[] = "-c", script[] = "kill -INT $$; exit 0";
+  char* arguments[] = {shell, command, script, nullptr};
+  pid_t child = -1;
+  ASSERT_EQ(posix_spawn(&child, "/bin/sh", nullptr, &attributes, arguments, environ), 0);
+  posix_spawnattr_destroy(&attributes);
+  int status = 0;
+  waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
