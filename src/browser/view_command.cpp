@@ -32,10 +32,7 @@ std::string picturePath(const char* field) {
   std::string name(field, 8);
   std::size_t blank = name.find(' ');
   if (blank != std::string::npos) name.erase(blank);
-  // Appended rather than joined with operator+, which GCC 12 at -O3 takes
-  // for an overlapping copy (-Wrestrict) and so breaks the Release build.
-  std::string extension(1, '.');
-  extension.append(field + 9, 3);
+  const std::string extension = "." + std::string(field + 9, 3);
   std::string path = joinPath(programFrame.driveName, programFrame.directoryName, name, extension);
   // A relative picture directory typed as "-pics" would make the path read
   // as an option to the viewer; "./" names the same file as a plain operand.
