@@ -1,17 +1,45 @@
-// ZANTOR's run: the help text, the terminal, the browser and the exit steps.
+// ZANTOR's run: the command line, the terminal, the browser and the exit steps.
 #include "app/startup.h"
 
-#include <cstring>
+#include <string>
 
 #include "app/browse_steps.h"
+#include "app/command_line.h"
 #include "app/exit_steps.h"
 #include "app/help_text.h"
 #include "app/picture_directory.h"
 #include "app/termination.h"
+#include "app/usage_text.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+
+namespace {
+
+const int EXIT_NO_TERMINAL = 1;
+const int EXIT_UNKNOWN_OPTION = 2;
+
+void refuseOption(const std::string& option) {
+  standardErrorWrite(("zantor: unknown option '" + option + "' (see zantor --help)\n").c_str());
+}
+
+// The browser's run on the terminal; 1 when no terminal can be used.
+int runOnTerminal(const char* directory) {
+  console.stdoutIsTerminal = standardOutputIsTerminal();
+  std::string failure;
+  if (!openTerminal(&failure)) {
+    standardErrorWrite(failure.c_str());
+    return EXIT_NO_TERMINAL;
+  }
+  installSignalHandlers();
+  setTerminationHandler(endOnTermination);
+  runProgram(directory);
+  closeTerminal();
+  return 0;
+}
+
+}  // namespace
 
 void runProgram(const char* argument) {
   settlePictureDirectory(argument);
@@ -20,21 +48,24 @@ void runProgram(const char* argument) {
   closeTheScreen();
 }
 
+// The texts of "/?", --help and --version need no terminal and touch none.
 int runZantor(int argc, char** argv) {
-  const char* argument = argc > 1 ? argv[1] : nullptr;
-  // Exactly these two characters; the terminal is not touched.
-  if (argument != nullptr && std::strcmp(argument, "/?") == 0) {
-    printHelpText();
-    return 0;
+  CommandLine line = readCommandLine(argc, argv);
+  switch (line.action) {
+    case CommandLineAction::dosHelp:
+      printHelpText();
+      return 0;
+    case CommandLineAction::usage:
+      printUsageText();
+      return 0;
+    case CommandLineAction::version:
+      printVersionLine();
+      return 0;
+    case CommandLineAction::unknownOption:
+      refuseOption(line.option);
+      return EXIT_UNKNOWN_OPTION;
+    case CommandLineAction::run:
+      break;
   }
-  console.stdoutIsTerminal = standardOutputIsTerminal();
-  if (!openTerminal()) {
-    standardErrorWrite("zantor: no terminal\n");
-    return 1;
-  }
-  installSignalHandlers();
-  setTerminationHandler(endOnTermination);
-  runProgram(argument);
-  closeTerminal();
-  return 0;
+  return runOnTerminal(line.directory);
 }

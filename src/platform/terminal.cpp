@@ -29,14 +29,16 @@ TerminalState terminalState;
 
 }  // namespace
 
-bool openTerminal() {
+bool openTerminal(std::string* failure) {
   if (terminalState.descriptor >= 0) return true;
+  std::string problem = "zantor: no terminal\n";
   int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  // A terminal type terminfo does not know (or one that cannot place the
-  // cursor) cannot show the screen: that is no terminal either.
-  if (!isatty(descriptor) || !terminalTypeUsable(descriptor)) {
-    close(descriptor);
+  // A terminal type that is unset, unknown to terminfo or unable to place
+  // the cursor cannot show the screen either; the cause is named.
+  if (descriptor >= 0 && isatty(descriptor)) problem = terminalTypeProblem(descriptor);
+  if (!problem.empty()) {
+    if (descriptor >= 0) close(descriptor);
+    if (failure != nullptr) *failure = problem;
     return false;
   }
   // The glyphs need the user's character set (UTF-8 or an ASCII stand-in);

@@ -1,12 +1,16 @@
 // The real terminal: shows the screen model on /dev/tty and reads its keys.
 #pragma once
 
+#include <string>
+
 // Opens /dev/tty and installs the terminal as the display and the key
 // source, the real speaker and the real pause clock (and the signal
 // handlers, which its waits need). False when there is no terminal: no
-// /dev/tty, or a TERM that terminfo does not know or that cannot place the
-// cursor. Nothing is drawn until full-screen mode is entered.
-bool openTerminal();
+// /dev/tty, or a TERM that is unset, that terminfo does not know or that
+// cannot place the cursor; `failure` (when given) then receives the line for
+// standard error that names the cause. Nothing is drawn until full-screen
+// mode is entered.
+bool openTerminal(std::string* failure = nullptr);
 // Leaves full-screen mode if it is on (the terminal cooked, its cursor
 // visible, the screen cleared) and closes the terminal; the default seams
 // are installed again.

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 extern char** environ;
@@ -16,18 +18,45 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+std::string variableName(const std::string& variable) {
+  return variable.substr(0, variable.find('='));
+}
+
 // The caller's environment in a UTF-8 locale, not nested in a tmux the tests
-// might run in.
-std::vector<std::string> childEnvironment() {
+// might run in, with the run's changes.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& changes) {
   std::vector<std::string> result;
+  auto changed = [&](const std::string& name) {
+    for (const std::string& change : changes)
+      if (variableName(change) == name) return true;
+    return false;
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string variable = *entry;
-    std::string name = variable.substr(0, variable.find('='));
-    if (name == "LC_ALL" || name == "TMUX" || name == "TMUX_PANE") continue;
+    std::string name = variableName(variable);
+    if (name == "LC_ALL" || name == "TMUX" || name == "TMUX_PANE" || changed(name)) continue;
     result.push_back(variable);
   }
-  result.push_back("LC_ALL=C.UTF-8");
+  if (!changed("LC_ALL")) result.push_back("LC_ALL=C.UTF-8");
+  for (const std::string& change : changes)
+    if (change.find('=') != std::string::npos) result.push_back(change);
   return result;
+}
+
+// A new pseudo-terminal's controller; its terminal's name in `terminalName`.
+int openPseudoTerminal(std::string& terminalName) {
+  int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (controller < 0 || grantpt(controller) != 0 || unlockpt(controller) != 0)
+    throw std::runtime_error("no pseudo-terminal");
+  terminalName = ptsname(controller);
+  return controller;
+}
+
+// In the child, after setsid: the pseudo-terminal becomes the controlling one.
+void takeControllingTerminal(const std::string& terminalName) {
+  int terminal = open(terminalName.c_str(), O_RDWR);
+  if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(124);
+  close(terminal);
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -41,7 +70,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 ProgramResult runChildProgram(const ProgramRun& run) {
   std::vector<std::string> args = run.argv;
-  std::vector<std::string> env = childEnvironment();
+  std::vector<std::string> env = childEnvironment(run.environment);
+  std::string terminalName;
+  int controller = run.pseudoTerminal ? openPseudoTerminal(terminalName) : -1;
   std::vector<char*> argPointers = pointers(args);
   std::vector<char*> envPointers = pointers(env);
 
@@ -52,6 +83,7 @@ ProgramResult runChildProgram(const ProgramRun& run) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (run.newSession) setsid();
+    if (run.pseudoTerminal) takeControllingTerminal(terminalName);
     int nullInput = open("/dev/null", O_RDONLY);
     dup2(nullInput, 0);
     if (!run.stdoutFile.empty()) {
@@ -102,6 +134,7 @@ ProgramResult runChildProgram(const ProgramRun& run) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (controller >= 0) close(controller);
   if (killed)
     result.status = -1;
   else if (WIFEXITED(status))

@@ -16,11 +16,17 @@ struct ProgramRun {
   std::string directory;          // the working directory; empty: the caller's
   std::string stdoutFile;         // standard output to this file (created or emptied)
   bool newSession = false;        // setsid: no controlling terminal
+  // With newSession: a new pseudo-terminal is the controlling terminal
+  // (standard input and the outputs stay as they are).
+  bool pseudoTerminal = false;
+  // Changes to the environment: "NAME=value" sets, "NAME" alone removes.
+  std::vector<std::string> environment;
   std::chrono::milliseconds timeout = std::chrono::seconds(20);
 };
 
 // Runs the program to its end, killing it after the timeout. The child's
-// environment is the caller's, with LC_ALL=C.UTF-8 and no TMUX variables.
+// environment is the caller's, with LC_ALL=C.UTF-8 and no TMUX variables,
+// then the run's changes.
 ProgramResult runChildProgram(const ProgramRun& run);
 
 // A program run in a new session without a controlling terminal (setsid),
