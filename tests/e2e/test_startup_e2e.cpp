@@ -9,6 +9,7 @@
 
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 
@@ -219,4 +220,22 @@ TEST(StartupEndToEnd, NoTerminalIsReportedWithStatusOne) {
   EXPECT_EQ(result.standardError, "zantor: no terminal\n");
   EXPECT_EQ(result.standardOutput, "");
   EXPECT_FALSE(scratchOnly.fileExists("pics/ZANTOR.CAT"));
+}
+
+// Arguments that only look like options name picture directories: "-- -pics",
+// "./--foo", "-5" and "-" each open their own catalogue, shown on the frame.
+TEST(StartupEndToEnd, OperandsThatLookLikeOptionsReachTheirDirectories) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--", "-pics"}, "-pics/"}, {{"./--foo"}, "./--foo/"}, {{"-5"}, "-5/"}, {{"-"}, "-/"}};
+  for (const auto& [arguments, shown] : cases) {
+    TmuxSession tmux;
+    const std::string directory = shown.substr(0, shown.size() - 1);
+    ASSERT_EQ(mkdir(tmux.path(directory).c_str(), 0755), 0);
+    tmux.writeFile(directory + "/ZANTOR.CAT", catalogueText(2));
+    tmux.start(TmuxSession::zantorCommand(arguments));
+    ASSERT_TRUE(tmux.waitForText("PIC00001 GIF")) << shown << "\n" << tmux.capture();
+    const std::string keyRow = tmux.row(25);
+    EXPECT_EQ(keyRow.substr(keyRow.rfind(' ') + 1), shown) << keyRow;
+    endZantor(tmux);
+  }
 }
