@@ -148,9 +148,10 @@ void writeNewCatalogue(DosFile* backup) {
     abandonFile(target);
     if (written) messageCannotOpen();
     else messageCannotWrite();
-  } else if (closeFile(target) != 0) {
-    messageCannotWrite();
+    return;
   }
+  // What the build wrote is this run's own catalogue from now on.
+  if (closeFile(target, &catalogue.onDisk) != 0) messageCannotWrite();
 }
 
 // A catalogue file that exists but was not copied to the backup copy would

@@ -46,6 +46,8 @@ int loadCatalogue() {
   catalogue.tail.clear();
   catalogue.partial = false;
   DosFile* file = openFile(catalogueFilePath(".CAT"), "rt");
+  // Taken before the reading, so a change made while it reads counts as one.
+  catalogue.onDisk = streamIdentity(file);
   if (file == nullptr) {
     messageNotFound();
     closeAllFiles();

@@ -27,21 +27,35 @@ bool writeTable(DosFile* file) {
 }
 
 // Opens `path` for the safe write, writes the table and commits it.
-// 1: written; 0: the file could not be opened; -1: the write or commit failed
-// (the old file is whole).
-int writeTableFile(const std::string& path) {
+// 1: written (`written`, when given, receives the new file's identity);
+// 0: the file could not be opened; -1: the write or commit failed (the old
+// file is whole).
+int writeTableFile(const std::string& path, FileIdentity* written) {
   DosFile* file = openFile(path, "wt");
   if (file == nullptr) return 0;
   if (!writeTable(file)) {
     abandonFile(file);
     return -1;
   }
-  return closeFile(file) == 0 ? 1 : -1;
+  return closeFile(file, written) == 0 ? 1 : -1;
+}
+
+// Another run of the program, or anyone else, may have saved over
+// ZANTOR.CAT since this run last loaded or wrote it: writing the table would
+// lose that without a word, so the user decides. A file that is gone holds
+// nothing to lose.
+bool mayOverwriteCatalogue() {
+  const FileIdentity now = pathIdentity(catalogueFilePath(".CAT"));
+  if (!now.exists || sameFileState(now, catalogue.onDisk)) return true;
+  messageChangedOnDisk();
+  return readYesAnswer();
 }
 
 }  // namespace
 
 bool saveChanges() {
+  // A table that is only part of the file is refused by the write anyway.
+  if (!catalogue.partial && !mayOverwriteCatalogue()) return false;
   if (catalogue.backupMade == 0) {
     messageCopying();
     copyCatalogueToBackup();
@@ -57,7 +71,7 @@ bool writeCatalogue() {
     messageCannotWrite();
     return false;
   }
-  const int result = writeTableFile(catalogueFilePath(".CAT"));
+  const int result = writeTableFile(catalogueFilePath(".CAT"), &catalogue.onDisk);
   if (result == 0) {
     messageCannotOpen();
     closeAllFiles();
@@ -102,4 +116,4 @@ BackupResult copyCatalogueToBackup() {
   return BackupResult::copied;
 }
 
-int writeTableTo(const std::string& path) { return writeTableFile(path) == 1 ? 0 : -1; }
+int writeTableTo(const std::string& path) { return writeTableFile(path, nullptr) == 1 ? 0 : -1; }

@@ -4,9 +4,10 @@
 #include <string>
 
 // Copies the catalogue file to the backup copy once per run, then writes the
-// table over the catalogue file. True when the catalogue file was written
-// whole; on false the old file is still there as it was and the failure has
-// been shown.
+// table over the catalogue file. When the catalogue file is no longer the
+// one this run last loaded or wrote, it first asks whether to overwrite it.
+// True when the catalogue file was written whole; on false (a failure shown,
+// or the overwrite declined) the old file is still there as it was.
 bool saveChanges();
 // Writes the table over ZANTOR.CAT the safe way; true when it was written
 // whole, followed by the done beep. Shows "Cannot open" or "Cannot write".

@@ -26,6 +26,7 @@ struct DosFile {
   int fd = -1;
   std::string path;           // the file named at the open (for "wt", the file replaced)
   std::string temporaryPath;  // "wt": the hidden new file
+  FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
   std::vector<char> buffer;   // read: data not yet taken; write: data not yet written
   std::size_t position = 0;   // read: next byte of `buffer` to take
   bool atEnd = false;         // read: end of the data (end of file or Ctrl-Z)

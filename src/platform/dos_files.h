@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
+
 // An open stream: a text or binary file, the scan file, or the printer pipe.
 struct DosFile;
 
@@ -75,7 +77,9 @@ bool formatText(DosFile* file, const char* format, ...) __attribute__((format(pr
 // Flushes and closes. For "wt": syncs, replaces the target, syncs the
 // directory. 0 when all of it worked; otherwise the new file is removed and
 // the old one is left whole. For the printer: waits for the spooler.
-int closeFile(DosFile* file);
+// `written`, when given, receives for a "wt" stream that succeeded the
+// identity of the file that now stands under the target's name.
+int closeFile(DosFile* file, FileIdentity* written = nullptr);
 // For "wt": closes and removes the new file; the target stays as it was.
 void abandonFile(DosFile* file);
 // Closes every stream still open (the standard streams are not streams here).

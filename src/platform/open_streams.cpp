@@ -89,7 +89,7 @@ DosFile* openFile(const std::string& path, const char* mode) {
   return nullptr;
 }
 
-int closeFile(DosFile* file) {
+int closeFile(DosFile* file, FileIdentity* written) {
   if (!isOpenStream(file)) return -1;
   int result = 0;
   switch (file->kind) {
@@ -99,6 +99,7 @@ int closeFile(DosFile* file) {
       break;
     case StreamKind::safeWrite:
       result = commitSafeWrite(file);
+      if (result == 0 && written != nullptr) *written = file->committed;
       break;
     case StreamKind::temporaryWrite:
       if (!flushStream(file)) result = -1;

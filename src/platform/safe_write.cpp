@@ -118,6 +118,9 @@ int commitSafeWrite(DosFile* file) {
   bool written = flushStream(file);
   if (written && (fileFaultDue(FileOperation::sync, file->path) || fsync(file->fd) != 0))
     written = false;
+  // Nothing changes the file after the sync, and the rename keeps its inode,
+  // size and modification time: this is what will stand under the name.
+  if (written) file->committed = streamIdentity(file);
   int fd = file->fd;
   file->fd = -1;
   if (close(fd) != 0) written = false;
