@@ -115,7 +115,7 @@ bool writeDescription(DosFile* target, DosFile* backup, OldPair& old, const char
 // Steps 8 to 11: the new catalogue file, replacing the old one only when it
 // was written whole.
 void writeNewCatalogue(DosFile* backup) {
-  DosFile* target = openFile(catalogueFilePath(".CAT"), "wt");
+  DosFile* target = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (target == nullptr) {
     if (backup != nullptr) closeFile(backup);
     releaseSortTable();
@@ -212,7 +212,7 @@ void sortAndMerge() {
 
   messageBuilding();
   consolePrintf("..00%%");
-  DosFile* backup = openFile(catalogueFilePath(".TMP"), "rt");
+  DosFile* backup = openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
   if (backup == nullptr) catalogue.includeCurrent = 0;
   writeNewCatalogue(backup);
 }

@@ -26,12 +26,11 @@ bool writeTable(DosFile* file) {
   return catalogue.tail.empty() || writeBytes(file, catalogue.tail.data(), catalogue.tail.size());
 }
 
-// Opens `path` for the safe write, writes the table and commits it.
+// Writes the table into a file opened for the safe write and commits it.
 // 1: written (`written`, when given, receives the new file's identity);
 // 0: the file could not be opened; -1: the write or commit failed (the old
 // file is whole).
-int writeTableFile(const std::string& path, FileIdentity* written) {
-  DosFile* file = openFile(path, "wt");
+int writeTableFile(DosFile* file, FileIdentity* written) {
   if (file == nullptr) return 0;
   if (!writeTable(file)) {
     abandonFile(file);
@@ -45,7 +44,7 @@ int writeTableFile(const std::string& path, FileIdentity* written) {
 // lose that without a word, so the user decides. A file that is gone holds
 // nothing to lose.
 bool mayOverwriteCatalogue() {
-  const FileIdentity now = pathIdentity(catalogueFilePath(".CAT"));
+  const FileIdentity now = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS);
   if (!now.exists || sameFileState(now, catalogue.onDisk)) return true;
   messageChangedOnDisk();
   return readYesAnswer();
@@ -71,7 +70,8 @@ bool writeCatalogue() {
     messageCannotWrite();
     return false;
   }
-  const int result = writeTableFile(catalogueFilePath(".CAT"), &catalogue.onDisk);
+  DosFile* file = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
+  const int result = writeTableFile(file, &catalogue.onDisk);
   if (result == 0) {
     messageCannotOpen();
     closeAllFiles();
@@ -87,11 +87,11 @@ bool writeCatalogue() {
 }
 
 BackupResult copyCatalogueToBackup() {
-  DosFile* source = openFile(catalogueFilePath(".CAT"), "rt");
+  DosFile* source = openFile(catalogueFilePath(".CAT"), "rt", CATALOGUE_LINKS);
   if (source == nullptr)
     return lastOpenFailure() == OpenFailure::missing ? BackupResult::noCatalogue
                                                      : BackupResult::catalogueUnreadable;
-  DosFile* backup = openFile(catalogueFilePath(".TMP"), "wt");
+  DosFile* backup = openCopyFile(catalogueFilePath(".TMP"), streamIdentity(source));
   if (backup == nullptr) {
     messageCannotCreate();
     closeFile(source);
@@ -116,4 +116,7 @@ BackupResult copyCatalogueToBackup() {
   return BackupResult::copied;
 }
 
-int writeTableTo(const std::string& path) { return writeTableFile(path, nullptr) == 1 ? 0 : -1; }
+// The rescue file is a copy of the catalogue as this run last loaded or wrote it.
+int writeTableTo(const std::string& path) {
+  return writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr) == 1 ? 0 : -1;
+}

@@ -63,8 +63,14 @@ bool flushStream(DosFile* file);
 // Flushes every open write stream (before a child is started).
 void flushAllStreams();
 
-// The safe write's parts (safe_write.cpp).
-DosFile* openSafeWrite(const std::string& path);
+// Follows the links of `path` by the rule into `target`, the file the name
+// stands for (which need not exist). False, with errno set, when a link may
+// not be followed (EACCES) or the links loop (ELOOP).
+bool resolveLinks(const std::string& path, LinkRule links, std::string& target);
+
+// The safe write's parts (safe_write.cpp). With `ceiling`, the new file is a
+// copy of that file and gives no one more access than it does.
+DosFile* openSafeWrite(const std::string& path, LinkRule links, const FileIdentity* ceiling);
 int commitSafeWrite(DosFile* file);
 void abandonSafeWrite(DosFile* file);
 // The printer's close (printer.cpp): waits for the spooler. 0 when it succeeded.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_identity.h"
+#include "platform/link_rule.h"
 
 // An open stream: a text or binary file, the scan file, or the printer pipe.
 struct DosFile;
@@ -49,8 +50,15 @@ void packDosDateTime(long long secondsSinceEpoch, uint16_t& date, uint16_t& time
 // Modes: "rt" (text read: CR and NUL dropped, Ctrl-Z ends the data), "rb",
 // and "wt" (text write, LF as CR LF, by safe replacement: the content goes to
 // a hidden new file beside the target and replaces it only at a successful
-// closeFile). Null on failure; lastOpenFailure() tells why.
-DosFile* openFile(const std::string& path, const char* mode);
+// closeFile). A link at the name is treated by `links`. Null on failure;
+// lastOpenFailure() tells why.
+DosFile* openFile(const std::string& path, const char* mode, LinkRule links = LinkRule::follow);
+// "wt" for a copy of another file, `original` as it was looked at: a link at
+// `path` is replaced, never followed, and the new file gives no one more
+// access than the original does (at most its permission bits, and its owner
+// and group where the process may set them; the owner's bits only when
+// nothing is known of it).
+DosFile* openCopyFile(const std::string& path, const FileIdentity& original);
 // Creates "TMP<n>.$$$" in the current directory exclusively, for text
 // writing; `name` receives the name. Null when no such file can be made.
 DosFile* createTemporaryFile(std::string& name);

@@ -36,8 +36,11 @@ FileIdentity streamIdentity(DosFile* file) {
   return identityOf(status);
 }
 
-FileIdentity pathIdentity(const std::string& path) {
+FileIdentity pathIdentity(const std::string& path, LinkRule links) {
+  std::string target;
   struct stat status;
-  if (stat(path.c_str(), &status) != 0) return {};
+  if (!resolveLinks(path, links, target) || lstat(target.c_str(), &status) != 0 ||
+      S_ISLNK(status.st_mode))
+    return {};
   return identityOf(status);
 }

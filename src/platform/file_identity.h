@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/link_rule.h"
+
 struct DosFile;
 
 // A file as it stood when looked at. Two looks at the same name give the
@@ -25,5 +27,6 @@ struct FileIdentity {
 bool sameFileState(const FileIdentity& first, const FileIdentity& second);
 // The file an open stream reads or writes.
 FileIdentity streamIdentity(DosFile* file);
-// The file a name stands for now, a symbolic link followed.
-FileIdentity pathIdentity(const std::string& path);
+// The file a name stands for now, its links followed by the rule; a name
+// that the rule does not let through counts as no file.
+FileIdentity pathIdentity(const std::string& path, LinkRule links = LinkRule::follow);

@@ -177,13 +177,15 @@ class Permissions : public ::testing::Test {
   std::string previousDirectory_;
 };
 
-// The link stays a link; the file it names is read, saved and rebuilt, and
-// the descriptions (the edit among them) come through the rebuild.
+// A link of the user's own stays a link; the file it names is read, saved
+// and rebuilt, and the descriptions (the edit among them) come through the
+// rebuild.
 TEST_F(Permissions, SymbolicLinkIsKeptAndItsTargetWritten) {
   ASSERT_EQ(mkdir(pictures.file("keep").c_str(), 0777), 0);
   chmod(pictures.file("keep").c_str(), 0777);
   fs::rename(pictures.file("ZANTOR.CAT"), pictures.file("keep/REAL.CAT"));
   fs::create_symlink("keep/REAL.CAT", pictures.file("ZANTOR.CAT"));
+  ASSERT_EQ(lchown(pictures.file("ZANTOR.CAT").c_str(), 65534, 65534), 0);
 
   const RunReport run = runAsNobody(keys({EDIT, {'W', 'B', 'y', ESC}}));
   expectRun(run, {INCLUDE_QUESTION});
@@ -278,6 +280,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const ScratchDirectory& pictures) {
                      EXPECT_TRUE(fs::is_directory(pictures.file("ZANTOR.CAT")));
                      EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.CAT/inside")), "kept\n");
+                   }},
+        // A link that another user (here root) planted is never followed.
+        Unreadable{"LinkOfAnotherUser",
+                   [](const ScratchDirectory& pictures) {
+                     fs::rename(pictures.file("ZANTOR.CAT"), pictures.file("REAL.CAT"));
+                     fs::create_symlink("REAL.CAT", pictures.file("ZANTOR.CAT"));
+                   },
+                   [](const ScratchDirectory& pictures) {
+                     EXPECT_EQ(fs::read_symlink(pictures.file("ZANTOR.CAT")), "REAL.CAT");
+                     EXPECT_EQ(readWholeFile(pictures.file("REAL.CAT")).substr(0, 8), "P0000000");
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
