@@ -71,10 +71,11 @@ void scanPictureDirectory() {
     messageCannotOpen();
     return;
   }
-  if (closeFile(scanFile) != 0) {
-    deleteFile(name);
+  if (!readTemporaryFileBack(scanFile)) {
+    abandonFile(scanFile);
     messageCannotWrite();
     return;
   }
   builder.scanFileName = name;
+  builder.scanFile = scanFile;
 }

@@ -181,10 +181,9 @@ void sortEntryLines(int count) {
 
 void sortAndMerge() {
   const std::string scanFileName = builder.scanFileName;
-  DosFile* scanFile = scanFileName.empty() ? nullptr : openFile(scanFileName, "rt");
+  DosFile* scanFile = builder.scanFile;
+  builder.scanFile = nullptr;
   if (scanFile == nullptr) {
-    // A scan file that was made but cannot be read back is not left behind.
-    if (!scanFileName.empty()) deleteFile(scanFileName);
     builder.scanFileName.clear();
     messageCannotOpen();
     return;

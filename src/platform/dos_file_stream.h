@@ -16,6 +16,7 @@ enum class StreamKind {
   binaryRead,      // "rb": bytes as they are, counted as picture bytes
   safeWrite,       // "wt": a hidden new file that replaces the target at closeFile
   temporaryWrite,  // createTemporaryFile: written in place, removed when abandoned
+  temporaryRead,   // a temporary file read back as text through the descriptor it was written with
   printer,         // the spooler's pipe
 };
 

@@ -60,8 +60,14 @@ DosFile* openFile(const std::string& path, const char* mode, LinkRule links = Li
 // nothing is known of it).
 DosFile* openCopyFile(const std::string& path, const FileIdentity& original);
 // Creates "TMP<n>.$$$" in the current directory exclusively, for text
-// writing; `name` receives the name. Null when no such file can be made.
+// writing, readable and writable by this user alone; `name` receives the
+// name. Null when no such file can be made.
 DosFile* createTemporaryFile(std::string& name);
+// Ends the writing of a file createTemporaryFile made and turns the stream
+// into a text read ("rt") from its start, through the same descriptor: what
+// is read is what was written, whatever has become of the name meanwhile.
+// False when a write failed (the stream is then still the writing one).
+bool readTemporaryFileBack(DosFile* file);
 
 enum class OpenFailure { none, missing, denied, other };
 OpenFailure lastOpenFailure();

@@ -103,6 +103,7 @@ int closeFile(DosFile* file, FileIdentity* written) {
   switch (file->kind) {
     case StreamKind::textRead:
     case StreamKind::binaryRead:
+    case StreamKind::temporaryRead:
       close(file->fd);
       break;
     case StreamKind::safeWrite:
@@ -128,6 +129,7 @@ void abandonFile(DosFile* file) {
       abandonSafeWrite(file);
       break;
     case StreamKind::temporaryWrite:
+    case StreamKind::temporaryRead:
       close(file->fd);
       unlink(file->path.c_str());
       break;
