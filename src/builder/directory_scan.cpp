@@ -56,6 +56,12 @@ void scanPictureDirectory() {
     return;
   }
   builder.backupResult = copyCatalogueToBackup();
+  // The old catalogue's descriptions would have no copy left: the build
+  // stops here, and "Cannot create ZANTOR.TMP" has told why.
+  if (builder.backupResult == BackupResult::backupFailed) {
+    abandonFile(scanFile);
+    return;
+  }
   const ScanOutcome outcome = writeEntryLines(scanFile);
   // A scan file that lacks a line would drop its picture from the new
   // catalogue, so a scan that could not write every line leaves no scan file.

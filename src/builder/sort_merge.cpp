@@ -158,7 +158,8 @@ void writeNewCatalogue(DosFile* backup) {
 // be lost if the build replaced it.
 bool catalogueMayBeReplaced() {
   return builder.backupResult == BackupResult::copied ||
-         builder.backupResult == BackupResult::noCatalogue;
+         builder.backupResult == BackupResult::noCatalogue ||
+         builder.backupResult == BackupResult::backupFailedNothingToKeep;
 }
 
 }  // namespace
@@ -180,6 +181,8 @@ void sortEntryLines(int count) {
 }
 
 void sortAndMerge() {
+  // The scan has stopped the build, and said why.
+  if (builder.backupResult == BackupResult::backupFailed) return;
   const std::string scanFileName = builder.scanFileName;
   DosFile* scanFile = builder.scanFile;
   builder.scanFile = nullptr;
@@ -211,7 +214,11 @@ void sortAndMerge() {
 
   messageBuilding();
   consolePrintf("..00%%");
-  DosFile* backup = openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
+  // A backup copy that could not be made anew is an earlier one: the
+  // catalogue it would stand for held no descriptions to carry over.
+  DosFile* backup = builder.backupResult == BackupResult::backupFailedNothingToKeep
+                        ? nullptr
+                        : openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
   if (backup == nullptr) catalogue.includeCurrent = 0;
   writeNewCatalogue(backup);
 }

@@ -50,6 +50,19 @@ bool mayOverwriteCatalogue() {
   return readYesAnswer();
 }
 
+// Whether a catalogue without a copy would take descriptions with it: a
+// description line (every second line, as the load pairs them) that holds
+// more than blanks, or a file that cannot be read to its end.
+bool holdsDescriptionText(DosFile* source) {
+  bool description = false;
+  while (readLine(catalogue.lineBuffer, source) != nullptr) {
+    const char* line = catalogue.lineBuffer;
+    if (description && std::strspn(line, " \n") != std::strlen(line)) return true;
+    description = !description;
+  }
+  return streamError(source);
+}
+
 }  // namespace
 
 bool saveChanges() {
@@ -94,8 +107,9 @@ BackupResult copyCatalogueToBackup() {
   DosFile* backup = openCopyFile(catalogueFilePath(".TMP"), streamIdentity(source));
   if (backup == nullptr) {
     messageCannotCreate();
+    const bool keeps = holdsDescriptionText(source);
     closeFile(source);
-    return BackupResult::backupFailed;
+    return keeps ? BackupResult::backupFailed : BackupResult::backupFailedNothingToKeep;
   }
 
   bool written = true;

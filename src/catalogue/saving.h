@@ -21,6 +21,8 @@ enum class BackupResult {
                         // backup copy is left whole
   backupFailed,         // the backup copy could not be made ("Cannot create ZANTOR.TMP"
                         // shown); the old backup copy is left whole
+  backupFailedNothingToKeep,  // the same, but the catalogue file holds no description
+                              // text (it is empty, or every description is blank)
   backupNotWritten,     // the backup copy was begun, but a write, sync or rename failed
                         // (a full disk; "Cannot create ZANTOR.TMP" shown); the old backup
                         // copy is left whole

@@ -178,6 +178,55 @@ TEST_F(BuildSequenceTest, AFailedSaveAbandonsTheRebuild) {
   }
 }
 
+// A backup copy that cannot be made: the build goes on when the old
+// catalogue holds no description text, since nothing is lost with it, and
+// otherwise stops after "Cannot create ZANTOR.TMP" alone. An old backup copy
+// left from an earlier run gives no descriptions to the build either.
+TEST_F(BuildSequenceTest, ABackupCopyThatCannotBeMadeStopsTheBuildOnlyForDescriptions) {
+  const std::string CANNOT_CREATE = "      Cannot create ZANTOR.TMP";
+  struct Case {
+    const char* name;
+    bool catalogueExists;
+    std::string catalogue;
+    bool builds;
+  } cases[] = {
+      {"noCatalogue", false, "", true},
+      {"empty", true, "", true},
+      {"blankDescriptions", true, crlfLines({pictureLine("GONE.GIF"), "  ", pictureLine("KEEP.GIF"), "         "}), true},
+      {"oneDescription", true, crlfLines({pictureLine("GONE.GIF"), "  ", pictureLine("KEEP.GIF"), "         kept"}), false},
+  };
+  writePicture("KEEP.GIF");
+  writePicture("NEW.GIF", 2001, 2, 3, 4, 5);
+  const std::string stale = crlfLines({pictureLine("KEEP.GIF"), "  stale"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetCatalogueStore();
+    std::remove(scratch.file("ZANTOR.CAT").c_str());
+    if (c.catalogueExists) writeCatalogue(c.catalogue);
+    writeWholeFile(scratch.file("ZANTOR.TMP"), stale);
+    resetFileFaults();
+    injectFileFault(FileOperation::open, EACCES, 0, 1, "ZANTOR.TMP");  // its creation only
+    box.texts.clear();
+    keys.add('y');
+    if (c.catalogueExists) keys.add(' ');
+    try {
+      rebuildCatalogue();
+    } catch (const KeysExhausted&) {
+      ADD_FAILURE() << "a second message waited for a key";
+      resetDosFiles();
+    }
+    EXPECT_TRUE(keys.empty());
+    std::vector<std::string> failures;
+    for (const std::string& text : box.texts)
+      if (text.find("Cannot") != std::string::npos && (failures.empty() || failures.back() != text))
+        failures.push_back(text);
+    EXPECT_EQ(failures, c.catalogueExists ? std::vector<std::string>{CANNOT_CREATE} : std::vector<std::string>{});
+    EXPECT_EQ(catalogueBytes(), c.builds ? newCatalogue(EMPTY) : c.catalogue);
+    EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.TMP")), stale);
+    EXPECT_TRUE(leftovers().empty());
+  }
+}
+
 // A catalogue the build could not copy first would be lost if replaced.
 TEST_F(BuildSequenceTest, AnUnreadableCatalogueIsLeftAsItWas) {
   prepareRebuild();

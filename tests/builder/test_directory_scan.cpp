@@ -123,8 +123,8 @@ TEST_F(DirectoryScanTest, ABackupCopyThatCannotBeMadeLeavesTheCatalogueAlone) {
   buildCatalogue();
   EXPECT_EQ(builder.backupResult, BackupResult::backupFailed);
   EXPECT_EQ(catalogueBytes(), old);
-  const std::vector<std::string> expected = {"      Cannot create ZANTOR.TMP",
-                                             "       Cannot open ZANTOR.CAT"};
+  // The message names the cause; no second one follows.
+  const std::vector<std::string> expected = {"      Cannot create ZANTOR.TMP"};
   std::vector<std::string> failures;
   for (const std::string& message : box.messages())
     if (message.find("Cannot") != std::string::npos) failures.push_back(message);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -237,10 +238,29 @@ TEST_F(Permissions, ReadOnlyDirectoryChangesNothing) {
   expectRun(edited, {CANNOT_CREATE, CANNOT_OPEN, SAVE_QUESTION, CANNOT_OPEN, SAVE_QUESTION});
   EXPECT_EQ(edited.editCount, 1);
 
-  const RunReport rebuilt = runAsNobody({'B', 'y', 'x', 'x', ESC});
-  expectRun(rebuilt, {INCLUDE_QUESTION, CANNOT_CREATE, CANNOT_OPEN});
+  // The catalogue's descriptions would have no copy: the build stops at
+  // the one message that names the cause.
+  const RunReport rebuilt = runAsNobody({'B', 'y', 'x', ESC});
+  expectRun(rebuilt, {INCLUDE_QUESTION, CANNOT_CREATE});
   chmod(pictures.path().c_str(), 0777);
   EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.CAT")), oldCatalogue);
+  EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.TMP")), oldBackup);
+  EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
+// At start-up with an empty catalogue in a folder of pictures and a backup
+// copy that cannot be replaced: its message, then the build goes on, since
+// an empty catalogue holds nothing to lose, and the pictures are listed.
+TEST_F(Permissions, AnEmptyCatalogueIsBuiltThoughNoBackupCopyCanBeMade) {
+  writeCatalogueFiles(pictures, "", oldBackup);
+  chmod(pictures.file("ZANTOR.CAT").c_str(), 0666);
+  chmod(pictures.file("ZANTOR.TMP").c_str(), 0444);
+  const RunReport run = runAsNobody({'x', ESC});
+  expectRun(run, {CANNOT_CREATE});
+  std::string built = oldCatalogue;
+  for (const char* description : {"         First\r\n", "         Third\r\n"})
+    built.replace(built.find(description), std::strlen(description), "  \r\n");
+  EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.CAT")), built);
   EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.TMP")), oldBackup);
   EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
 }
