@@ -40,7 +40,10 @@ ScanOutcome writeEntryLines(DosFile* scanFile) {
     written = writeText(scanFile, line.c_str());
   }
   if (!written) return ScanOutcome::writeFailed;
-  return more == FIND_NO_MORE_FILES ? ScanOutcome::complete : ScanOutcome::directoryUnreadable;
+  // A directory that is not there holds no pictures, and no catalogue can
+  // be written there either: the merge says so once.
+  if (more == FIND_NO_MORE_FILES || more == FIND_PATH_NOT_FOUND) return ScanOutcome::complete;
+  return ScanOutcome::directoryUnreadable;
 }
 
 }  // namespace

@@ -36,11 +36,13 @@ struct FindRecord {
   std::string name;  // as on disk, base and extension joined by the dot
 };
 // `pattern` is a directory followed by a mask such as "*.GIF". Returns 0 when
-// a file was found, FIND_NO_MORE_FILES when there is none (left), and
-// FIND_CANNOT_READ when the directory could not be opened or read, so that an
+// a file was found, FIND_NO_MORE_FILES when there is none (left),
+// FIND_PATH_NOT_FOUND when there is no such directory, and FIND_CANNOT_READ
+// when the directory is there but could not be opened or read, so that an
 // unreadable directory is not taken for one without pictures.
 constexpr int FIND_NO_MORE_FILES = 18;
-constexpr int FIND_CANNOT_READ = 3;
+constexpr int FIND_PATH_NOT_FOUND = 3;
+constexpr int FIND_CANNOT_READ = 5;
 int findFirst(const std::string& pattern, int attribute, FindRecord& record);
 int findNext(FindRecord& record);
 // Local time packed as DOS does; years before 1980 give 1980-01-01 00:00,
