@@ -52,6 +52,7 @@ void messageWriting() { showMessage("         Writing ZANTOR.CAT", false); }
 void messageSaveQuestion() { showMessage("     Save changes to ZANTOR.CAT?", false); }
 void messagePrinting() { showMessage("        Printing ZANTOR.CAT", false); }
 void messageIncludeQuestion() { showMessage(" Include current catalogue entries?", false); }
+void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT?", false); }
 void messageBuilding() { showMessage("       Building Catalogue", false); }
 void messageSorting() { showMessage("         Sorting entries..00%", false); }
 

@@ -10,6 +10,7 @@ void messageWriting();
 void messageSaveQuestion();
 void messagePrinting();
 void messageIncludeQuestion();
+void messageChangedOnDisk();
 void messageBuilding();
 void messageSorting();
 // Failures: the box waits for a key.

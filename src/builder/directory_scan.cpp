@@ -40,7 +40,10 @@ ScanOutcome writeEntryLines(DosFile* scanFile) {
     written = writeText(scanFile, line.c_str());
   }
   if (!written) return ScanOutcome::writeFailed;
-  return more == FIND_NO_MORE_FILES ? ScanOutcome::complete : ScanOutcome::directoryUnreadable;
+  // A directory that is not there holds no pictures, and no catalogue can
+  // be written there either: the merge says so once.
+  if (more == FIND_NO_MORE_FILES || more == FIND_PATH_NOT_FOUND) return ScanOutcome::complete;
+  return ScanOutcome::directoryUnreadable;
 }
 
 }  // namespace
@@ -56,6 +59,12 @@ void scanPictureDirectory() {
     return;
   }
   builder.backupResult = copyCatalogueToBackup();
+  // The old catalogue's descriptions would have no copy left: the build
+  // stops here, and "Cannot create ZANTOR.TMP" has told why.
+  if (builder.backupResult == BackupResult::backupFailed) {
+    abandonFile(scanFile);
+    return;
+  }
   const ScanOutcome outcome = writeEntryLines(scanFile);
   // A scan file that lacks a line would drop its picture from the new
   // catalogue, so a scan that could not write every line leaves no scan file.
@@ -71,10 +80,11 @@ void scanPictureDirectory() {
     messageCannotOpen();
     return;
   }
-  if (closeFile(scanFile) != 0) {
-    deleteFile(name);
+  if (!readTemporaryFileBack(scanFile)) {
+    abandonFile(scanFile);
     messageCannotWrite();
     return;
   }
   builder.scanFileName = name;
+  builder.scanFile = scanFile;
 }

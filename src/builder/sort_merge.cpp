@@ -115,7 +115,7 @@ bool writeDescription(DosFile* target, DosFile* backup, OldPair& old, const char
 // Steps 8 to 11: the new catalogue file, replacing the old one only when it
 // was written whole.
 void writeNewCatalogue(DosFile* backup) {
-  DosFile* target = openFile(catalogueFilePath(".CAT"), "wt");
+  DosFile* target = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (target == nullptr) {
     if (backup != nullptr) closeFile(backup);
     releaseSortTable();
@@ -148,16 +148,18 @@ void writeNewCatalogue(DosFile* backup) {
     abandonFile(target);
     if (written) messageCannotOpen();
     else messageCannotWrite();
-  } else if (closeFile(target) != 0) {
-    messageCannotWrite();
+    return;
   }
+  // What the build wrote is this run's own catalogue from now on.
+  if (closeFile(target, &catalogue.onDisk) != 0) messageCannotWrite();
 }
 
 // A catalogue file that exists but was not copied to the backup copy would
 // be lost if the build replaced it.
 bool catalogueMayBeReplaced() {
   return builder.backupResult == BackupResult::copied ||
-         builder.backupResult == BackupResult::noCatalogue;
+         builder.backupResult == BackupResult::noCatalogue ||
+         builder.backupResult == BackupResult::backupFailedNothingToKeep;
 }
 
 }  // namespace
@@ -179,11 +181,12 @@ void sortEntryLines(int count) {
 }
 
 void sortAndMerge() {
+  // The scan has stopped the build, and said why.
+  if (builder.backupResult == BackupResult::backupFailed) return;
   const std::string scanFileName = builder.scanFileName;
-  DosFile* scanFile = scanFileName.empty() ? nullptr : openFile(scanFileName, "rt");
+  DosFile* scanFile = builder.scanFile;
+  builder.scanFile = nullptr;
   if (scanFile == nullptr) {
-    // A scan file that was made but cannot be read back is not left behind.
-    if (!scanFileName.empty()) deleteFile(scanFileName);
     builder.scanFileName.clear();
     messageCannotOpen();
     return;
@@ -211,7 +214,11 @@ void sortAndMerge() {
 
   messageBuilding();
   consolePrintf("..00%%");
-  DosFile* backup = openFile(catalogueFilePath(".TMP"), "rt");
+  // A backup copy that could not be made anew is an earlier one: the
+  // catalogue it would stand for held no descriptions to carry over.
+  DosFile* backup = builder.backupResult == BackupResult::backupFailedNothingToKeep
+                        ? nullptr
+                        : openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
   if (backup == nullptr) catalogue.includeCurrent = 0;
   writeNewCatalogue(backup);
 }

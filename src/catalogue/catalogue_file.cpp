@@ -45,7 +45,9 @@ int loadCatalogue() {
   catalogue.entryCount = 0;
   catalogue.tail.clear();
   catalogue.partial = false;
-  DosFile* file = openFile(catalogueFilePath(".CAT"), "rt");
+  DosFile* file = openFile(catalogueFilePath(".CAT"), "rt", CATALOGUE_LINKS);
+  // Taken before the reading, so a change made while it reads counts as one.
+  catalogue.onDisk = streamIdentity(file);
   if (file == nullptr) {
     messageNotFound();
     closeAllFiles();

@@ -4,6 +4,14 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/link_rule.h"
+
+// ZANTOR.CAT is the user's file: it is followed through the user's own
+// links, and no other user's link is ever read or written through. The
+// backup copy and the rescue file are ZANTOR's own and are never followed.
+constexpr LinkRule CATALOGUE_LINKS = LinkRule::ownLinksOnly;
+constexpr LinkRule OWN_FILE_LINKS = LinkRule::never;
+
 // Joins the path of ZANTOR with the given extension (".CAT", ".TMP", ".SAV")
 // in the picture directory into pathBuffer and returns it.
 const std::string& catalogueFilePath(const char* extension);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
+
 constexpr int MAX_ENTRIES = 700;
 constexpr int MAX_PAGES = 70;
 constexpr int ROWS_PER_PAGE = 10;
@@ -38,6 +40,9 @@ struct CatalogueStore {
   // The catalogue file could not be read to its end: the table holds only
   // part of it, and writing the table over it would lose the rest.
   bool partial = false;
+  // ZANTOR.CAT as this run last loaded or wrote it (absent when neither
+  // succeeded): a save that finds it otherwise asks before writing over it.
+  FileIdentity onDisk;
 };
 
 extern CatalogueStore catalogue;

@@ -26,22 +26,48 @@ bool writeTable(DosFile* file) {
   return catalogue.tail.empty() || writeBytes(file, catalogue.tail.data(), catalogue.tail.size());
 }
 
-// Opens `path` for the safe write, writes the table and commits it.
-// 1: written; 0: the file could not be opened; -1: the write or commit failed
-// (the old file is whole).
-int writeTableFile(const std::string& path) {
-  DosFile* file = openFile(path, "wt");
+// Writes the table into a file opened for the safe write and commits it.
+// 1: written (`written`, when given, receives the new file's identity);
+// 0: the file could not be opened; -1: the write or commit failed (the old
+// file is whole).
+int writeTableFile(DosFile* file, FileIdentity* written) {
   if (file == nullptr) return 0;
   if (!writeTable(file)) {
     abandonFile(file);
     return -1;
   }
-  return closeFile(file) == 0 ? 1 : -1;
+  return closeFile(file, written) == 0 ? 1 : -1;
+}
+
+// Another run of the program, or anyone else, may have saved over
+// ZANTOR.CAT since this run last loaded or wrote it: writing the table would
+// lose that without a word, so the user decides. A file that is gone holds
+// nothing to lose.
+bool mayOverwriteCatalogue() {
+  const FileIdentity now = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS);
+  if (!now.exists || sameFileState(now, catalogue.onDisk)) return true;
+  messageChangedOnDisk();
+  return readYesAnswer();
+}
+
+// Whether a catalogue without a copy would take descriptions with it: a
+// description line (every second line, as the load pairs them) that holds
+// more than blanks, or a file that cannot be read to its end.
+bool holdsDescriptionText(DosFile* source) {
+  bool description = false;
+  while (readLine(catalogue.lineBuffer, source) != nullptr) {
+    const char* line = catalogue.lineBuffer;
+    if (description && std::strspn(line, " \n") != std::strlen(line)) return true;
+    description = !description;
+  }
+  return streamError(source);
 }
 
 }  // namespace
 
 bool saveChanges() {
+  // A table that is only part of the file is refused by the write anyway.
+  if (!catalogue.partial && !mayOverwriteCatalogue()) return false;
   if (catalogue.backupMade == 0) {
     messageCopying();
     copyCatalogueToBackup();
@@ -57,7 +83,8 @@ bool writeCatalogue() {
     messageCannotWrite();
     return false;
   }
-  const int result = writeTableFile(catalogueFilePath(".CAT"));
+  DosFile* file = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
+  const int result = writeTableFile(file, &catalogue.onDisk);
   if (result == 0) {
     messageCannotOpen();
     closeAllFiles();
@@ -73,15 +100,16 @@ bool writeCatalogue() {
 }
 
 BackupResult copyCatalogueToBackup() {
-  DosFile* source = openFile(catalogueFilePath(".CAT"), "rt");
+  DosFile* source = openFile(catalogueFilePath(".CAT"), "rt", CATALOGUE_LINKS);
   if (source == nullptr)
     return lastOpenFailure() == OpenFailure::missing ? BackupResult::noCatalogue
                                                      : BackupResult::catalogueUnreadable;
-  DosFile* backup = openFile(catalogueFilePath(".TMP"), "wt");
+  DosFile* backup = openCopyFile(catalogueFilePath(".TMP"), streamIdentity(source));
   if (backup == nullptr) {
     messageCannotCreate();
+    const bool keeps = holdsDescriptionText(source);
     closeFile(source);
-    return BackupResult::backupFailed;
+    return keeps ? BackupResult::backupFailed : BackupResult::backupFailedNothingToKeep;
   }
 
   bool written = true;
@@ -102,4 +130,7 @@ BackupResult copyCatalogueToBackup() {
   return BackupResult::copied;
 }
 
-int writeTableTo(const std::string& path) { return writeTableFile(path) == 1 ? 0 : -1; }
+// The rescue file is a copy of the catalogue as this run last loaded or wrote it.
+int writeTableTo(const std::string& path) {
+  return writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr) == 1 ? 0 : -1;
+}

@@ -4,9 +4,10 @@
 #include <string>
 
 // Copies the catalogue file to the backup copy once per run, then writes the
-// table over the catalogue file. True when the catalogue file was written
-// whole; on false the old file is still there as it was and the failure has
-// been shown.
+// table over the catalogue file. When the catalogue file is no longer the
+// one this run last loaded or wrote, it first asks whether to overwrite it.
+// True when the catalogue file was written whole; on false (a failure shown,
+// or the overwrite declined) the old file is still there as it was.
 bool saveChanges();
 // Writes the table over ZANTOR.CAT the safe way; true when it was written
 // whole, followed by the done beep. Shows "Cannot open" or "Cannot write".
@@ -20,6 +21,8 @@ enum class BackupResult {
                         // backup copy is left whole
   backupFailed,         // the backup copy could not be made ("Cannot create ZANTOR.TMP"
                         // shown); the old backup copy is left whole
+  backupFailedNothingToKeep,  // the same, but the catalogue file holds no description
+                              // text (it is empty, or every description is blank)
   backupNotWritten,     // the backup copy was begun, but a write, sync or rename failed
                         // (a full disk; "Cannot create ZANTOR.TMP" shown); the old backup
                         // copy is left whole
@@ -29,5 +32,7 @@ enum class BackupResult {
 BackupResult copyCatalogueToBackup();
 
 // Writes the whole table (and the tail) in the catalogue format to `path`,
-// the safe way. 0 on success, -1 when nothing was replaced. Shows nothing.
+// the safe way, as a copy of ZANTOR.CAT: a link there is replaced, and the
+// file gets no wider access than the catalogue as this run last loaded or
+// wrote it. 0 on success, -1 when nothing was replaced. Shows nothing.
 int writeTableTo(const std::string& path);

@@ -16,6 +16,7 @@ enum class StreamKind {
   binaryRead,      // "rb": bytes as they are, counted as picture bytes
   safeWrite,       // "wt": a hidden new file that replaces the target at closeFile
   temporaryWrite,  // createTemporaryFile: written in place, removed when abandoned
+  temporaryRead,   // a temporary file read back as text through the descriptor it was written with
   printer,         // the spooler's pipe
 };
 
@@ -26,6 +27,7 @@ struct DosFile {
   int fd = -1;
   std::string path;           // the file named at the open (for "wt", the file replaced)
   std::string temporaryPath;  // "wt": the hidden new file
+  FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
   std::vector<char> buffer;   // read: data not yet taken; write: data not yet written
   std::size_t position = 0;   // read: next byte of `buffer` to take
   bool atEnd = false;         // read: end of the data (end of file or Ctrl-Z)
@@ -62,8 +64,14 @@ bool flushStream(DosFile* file);
 // Flushes every open write stream (before a child is started).
 void flushAllStreams();
 
-// The safe write's parts (safe_write.cpp).
-DosFile* openSafeWrite(const std::string& path);
+// Follows the links of `path` by the rule into `target`, the file the name
+// stands for (which need not exist). False, with errno set, when a link may
+// not be followed (EACCES) or the links loop (ELOOP).
+bool resolveLinks(const std::string& path, LinkRule links, std::string& target);
+
+// The safe write's parts (safe_write.cpp). With `ceiling`, the new file is a
+// copy of that file and gives no one more access than it does.
+DosFile* openSafeWrite(const std::string& path, LinkRule links, const FileIdentity* ceiling);
 int commitSafeWrite(DosFile* file);
 void abandonSafeWrite(DosFile* file);
 // The printer's close (printer.cpp): waits for the spooler. 0 when it succeeded.

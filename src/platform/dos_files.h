@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
+#include "platform/link_rule.h"
+
 // An open stream: a text or binary file, the scan file, or the printer pipe.
 struct DosFile;
 
@@ -33,11 +36,13 @@ struct FindRecord {
   std::string name;  // as on disk, base and extension joined by the dot
 };
 // `pattern` is a directory followed by a mask such as "*.GIF". Returns 0 when
-// a file was found, FIND_NO_MORE_FILES when there is none (left), and
-// FIND_CANNOT_READ when the directory could not be opened or read, so that an
+// a file was found, FIND_NO_MORE_FILES when there is none (left),
+// FIND_PATH_NOT_FOUND when there is no such directory, and FIND_CANNOT_READ
+// when the directory is there but could not be opened or read, so that an
 // unreadable directory is not taken for one without pictures.
 constexpr int FIND_NO_MORE_FILES = 18;
-constexpr int FIND_CANNOT_READ = 3;
+constexpr int FIND_PATH_NOT_FOUND = 3;
+constexpr int FIND_CANNOT_READ = 5;
 int findFirst(const std::string& pattern, int attribute, FindRecord& record);
 int findNext(FindRecord& record);
 // Local time packed as DOS does; years before 1980 give 1980-01-01 00:00,
@@ -47,11 +52,24 @@ void packDosDateTime(long long secondsSinceEpoch, uint16_t& date, uint16_t& time
 // Modes: "rt" (text read: CR and NUL dropped, Ctrl-Z ends the data), "rb",
 // and "wt" (text write, LF as CR LF, by safe replacement: the content goes to
 // a hidden new file beside the target and replaces it only at a successful
-// closeFile). Null on failure; lastOpenFailure() tells why.
-DosFile* openFile(const std::string& path, const char* mode);
+// closeFile). A link at the name is treated by `links`. Null on failure;
+// lastOpenFailure() tells why.
+DosFile* openFile(const std::string& path, const char* mode, LinkRule links = LinkRule::follow);
+// "wt" for a copy of another file, `original` as it was looked at: a link at
+// `path` is replaced, never followed, and the new file gives no one more
+// access than the original does (at most its permission bits, and its owner
+// and group where the process may set them; the owner's bits only when
+// nothing is known of it).
+DosFile* openCopyFile(const std::string& path, const FileIdentity& original);
 // Creates "TMP<n>.$$$" in the current directory exclusively, for text
-// writing; `name` receives the name. Null when no such file can be made.
+// writing, readable and writable by this user alone; `name` receives the
+// name. Null when no such file can be made.
 DosFile* createTemporaryFile(std::string& name);
+// Ends the writing of a file createTemporaryFile made and turns the stream
+// into a text read ("rt") from its start, through the same descriptor: what
+// is read is what was written, whatever has become of the name meanwhile.
+// False when a write failed (the stream is then still the writing one).
+bool readTemporaryFileBack(DosFile* file);
 
 enum class OpenFailure { none, missing, denied, other };
 OpenFailure lastOpenFailure();
@@ -75,7 +93,9 @@ bool formatText(DosFile* file, const char* format, ...) __attribute__((format(pr
 // Flushes and closes. For "wt": syncs, replaces the target, syncs the
 // directory. 0 when all of it worked; otherwise the new file is removed and
 // the old one is left whole. For the printer: waits for the spooler.
-int closeFile(DosFile* file);
+// `written`, when given, receives for a "wt" stream that succeeded the
+// identity of the file that now stands under the target's name.
+int closeFile(DosFile* file, FileIdentity* written = nullptr);
 // For "wt": closes and removes the new file; the target stays as it was.
 void abandonFile(DosFile* file);
 // Closes every stream still open (the standard streams are not streams here).

@@ -84,7 +84,8 @@ int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record)
   std::size_t slash = pattern.rfind('/');
   std::string directory = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
   DIR* opened = opendir(directory.c_str());
-  if (opened == nullptr) return FIND_CANNOT_READ;
+  if (opened == nullptr)
+    return errno == ENOENT || errno == ENOTDIR ? FIND_PATH_NOT_FOUND : FIND_CANNOT_READ;
   dosFiles.findDirectory = opened;
   dosFiles.findMask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   return findNext(record);

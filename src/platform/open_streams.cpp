@@ -56,13 +56,17 @@ bool isOpenStream(DosFile* file) {
 }
 
 // Opened without blocking, so a FIFO or a device named like a file never
-// hangs the program; anything but a regular file is refused.
-DosFile* openForReading(const std::string& path, StreamKind kind) {
-  if (fileFaultDue(FileOperation::open, path)) {
+// hangs the program; anything but a regular file is refused. Unless every
+// link may be followed, the file the links lead to is opened without
+// following a link that has taken its place meanwhile.
+DosFile* openForReading(const std::string& path, StreamKind kind, LinkRule links) {
+  std::string target;
+  if (fileFaultDue(FileOperation::open, path) || !resolveLinks(path, links, target)) {
     noteOpenFailure(errno);
     return nullptr;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int noFollow = links == LinkRule::follow ? 0 : O_NOFOLLOW;
+  int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
   if (fd < 0) {
     noteOpenFailure(errno);
     return nullptr;
@@ -80,25 +84,31 @@ DosFile* openForReading(const std::string& path, StreamKind kind) {
 
 }  // namespace
 
-DosFile* openFile(const std::string& path, const char* mode) {
+DosFile* openFile(const std::string& path, const char* mode, LinkRule links) {
   if (mode == nullptr) mode = "";
-  if (std::strcmp(mode, "rt") == 0) return openForReading(path, StreamKind::textRead);
-  if (std::strcmp(mode, "rb") == 0) return openForReading(path, StreamKind::binaryRead);
-  if (std::strcmp(mode, "wt") == 0) return openSafeWrite(path);
+  if (std::strcmp(mode, "rt") == 0) return openForReading(path, StreamKind::textRead, links);
+  if (std::strcmp(mode, "rb") == 0) return openForReading(path, StreamKind::binaryRead, links);
+  if (std::strcmp(mode, "wt") == 0) return openSafeWrite(path, links, nullptr);
   noteOpenFailure(EINVAL);
   return nullptr;
 }
 
-int closeFile(DosFile* file) {
+DosFile* openCopyFile(const std::string& path, const FileIdentity& original) {
+  return openSafeWrite(path, LinkRule::never, &original);
+}
+
+int closeFile(DosFile* file, FileIdentity* written) {
   if (!isOpenStream(file)) return -1;
   int result = 0;
   switch (file->kind) {
     case StreamKind::textRead:
     case StreamKind::binaryRead:
+    case StreamKind::temporaryRead:
       close(file->fd);
       break;
     case StreamKind::safeWrite:
       result = commitSafeWrite(file);
+      if (result == 0 && written != nullptr) *written = file->committed;
       break;
     case StreamKind::temporaryWrite:
       if (!flushStream(file)) result = -1;
@@ -119,6 +129,7 @@ void abandonFile(DosFile* file) {
       abandonSafeWrite(file);
       break;
     case StreamKind::temporaryWrite:
+    case StreamKind::temporaryRead:
       close(file->fd);
       unlink(file->path.c_str());
       break;

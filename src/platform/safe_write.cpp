@@ -4,8 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <vector>
+#include <string>
 
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
@@ -15,23 +14,6 @@ namespace {
 std::string directoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file a name stands for: a symbolic link is followed to its last target
-// (which need not exist yet), so the link itself is kept. False on a loop.
-bool resolveLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat status;
-    if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
-    std::vector<char> link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
-    ssize_t length = readlink(target.c_str(), link.data(), link.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return false;
-    std::string next(link.data(), static_cast<std::size_t>(length));
-    target = next[0] == '/' ? next : directoryOf(target) + next;
-  }
-  errno = ELOOP;
-  return false;
 }
 
 // Creates the hidden new file beside `target`, exclusively, never through a link.
@@ -64,52 +46,79 @@ void discard(DosFile* file) {
   unlink(file->temporaryPath.c_str());
 }
 
+// What the new file replaces: the file the name stands for, and how it stood.
+struct Replacement {
+  std::string target;
+  bool exists = false;
+  struct stat old {};
+};
+
+bool refuse(int error) {
+  noteOpenFailure(error);
+  return false;
+}
+
+// Only a regular file the user may write is replaced; a link that is not
+// to be followed is replaced itself, as if nothing stood there.
+bool planReplacement(const std::string& path, LinkRule links, Replacement& plan) {
+  if (!resolveLinks(path, links, plan.target)) return refuse(errno);
+  if (lstat(plan.target.c_str(), &plan.old) != 0) return errno == ENOENT || refuse(errno);
+  if (S_ISLNK(plan.old.st_mode) && links == LinkRule::never) return true;
+  if (!S_ISREG(plan.old.st_mode))
+    return refuse(S_ISDIR(plan.old.st_mode) ? EISDIR : S_ISLNK(plan.old.st_mode) ? ELOOP : EINVAL);
+  if (faccessat(AT_FDCWD, plan.target.c_str(), W_OK, AT_EACCESS) != 0) return refuse(errno);
+  plan.exists = true;
+  return true;
+}
+
+// The old file's owner where the process may set it, and its permission
+// bits always (after the owner, which may clear set-id bits).
+bool keepAccess(int fd, const Replacement& plan) {
+  if (!plan.exists) return true;
+  const struct stat& old = plan.old;
+  if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Not permitted: the new file keeps this process's owner.
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// A copy gives no one more than its original: at most the original's bits
+// (the owner's alone when nothing is known of it), and its owner and group.
+// A group that cannot be set gets no bits. The owner may always write the
+// copy, which is replaced again at the next copy.
+bool limitAccess(int fd, const Replacement& plan, const FileIdentity& original) {
+  struct stat created;
+  if (fstat(fd, &created) != 0) return false;
+  mode_t bits = (plan.exists ? plan.old.st_mode : created.st_mode) & 0777;
+  bits &= original.exists ? (original.mode | S_IWUSR) : 0600;
+  if (original.exists && (created.st_uid != original.owner || created.st_gid != original.group)) {
+    bool grouped = fchown(fd, original.owner, original.group) == 0 ||
+                   fchown(fd, static_cast<uid_t>(-1), original.group) == 0;
+    if (!grouped && created.st_gid != original.group) bits &= ~static_cast<mode_t>(S_IRWXG);
+  }
+  return fchmod(fd, bits) == 0;
+}
+
 }  // namespace
 
-DosFile* openSafeWrite(const std::string& path) {
-  std::string target;
-  if (!resolveLinks(path, target)) {
-    noteOpenFailure(errno);
-    return nullptr;
-  }
-  struct stat old;
-  bool exists = stat(target.c_str(), &old) == 0;
-  if (exists) {
-    // Only a regular file the user may write is replaced.
-    if (S_ISDIR(old.st_mode) || !S_ISREG(old.st_mode)) {
-      noteOpenFailure(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
-      return nullptr;
-    }
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      noteOpenFailure(errno);
-      return nullptr;
-    }
-  } else if (errno != ENOENT) {
-    noteOpenFailure(errno);
-    return nullptr;
-  }
+DosFile* openSafeWrite(const std::string& path, LinkRule links, const FileIdentity* ceiling) {
+  Replacement plan;
+  if (!planReplacement(path, links, plan)) return nullptr;
   std::string newPath;
-  int fd = createNewFile(target, newPath);
+  int fd = createNewFile(plan.target, newPath);
   if (fd < 0) {
     noteOpenFailure(errno);
     return nullptr;
   }
-  if (exists) {
-    // The owner where the process may set it; the permission bits always
-    // (after the owner, which may clear set-id bits).
-    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0) {
-      // Not permitted: the new file keeps this process's owner.
-    }
-    if (fchmod(fd, old.st_mode & 07777) != 0) {
-      int error = errno;
-      close(fd);
-      unlink(newPath.c_str());
-      noteOpenFailure(error);
-      return nullptr;
-    }
+  if (!(ceiling != nullptr ? limitAccess(fd, plan, *ceiling) : keepAccess(fd, plan))) {
+    int error = errno;
+    close(fd);
+    unlink(newPath.c_str());
+    noteOpenFailure(error);
+    return nullptr;
   }
   noteOpenSuccess();
-  DosFile* file = newStream(StreamKind::safeWrite, fd, target);
+  DosFile* file = newStream(StreamKind::safeWrite, fd, plan.target);
   file->temporaryPath = newPath;
   return file;
 }
@@ -118,6 +127,9 @@ int commitSafeWrite(DosFile* file) {
   bool written = flushStream(file);
   if (written && (fileFaultDue(FileOperation::sync, file->path) || fsync(file->fd) != 0))
     written = false;
+  // Nothing changes the file after the sync, and the rename keeps its inode,
+  // size and modification time: this is what will stand under the name.
+  if (written) file->committed = streamIdentity(file);
   int fd = file->fd;
   file->fd = -1;
   if (close(fd) != 0) written = false;

@@ -1,4 +1,4 @@
-// Temporary files "TMP<n>.$$$" in the current directory, created exclusively.
+// Temporary files "TMP<n>.$$$" in the current directory: created exclusively, written, read back.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +17,8 @@ DosFile* createTemporaryFile(std::string& name) {
   while (dosFiles.nextTemporaryNumber <= LAST_TEMPORARY_NUMBER) {
     std::string candidate = "TMP" + std::to_string(dosFiles.nextTemporaryNumber++) + ".$$$";
     if (fileFaultDue(FileOperation::open, candidate)) break;
-    int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Read back through this descriptor later; nobody else may write it meanwhile.
+    int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       noteOpenSuccess();
       name = candidate;
@@ -27,4 +28,17 @@ DosFile* createTemporaryFile(std::string& name) {
   }
   noteOpenFailure(errno);
   return nullptr;
+}
+
+bool readTemporaryFileBack(DosFile* file) {
+  if (file == nullptr || file->kind != StreamKind::temporaryWrite || !flushStream(file)) return false;
+  if (lseek(file->fd, 0, SEEK_SET) != 0) {
+    file->failed = true;
+    return false;
+  }
+  file->kind = StreamKind::temporaryRead;
+  file->buffer.clear();
+  file->position = 0;
+  file->atEnd = false;
+  return true;
 }

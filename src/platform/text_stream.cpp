@@ -15,7 +15,8 @@ constexpr char CTRL_Z = 26;
 
 bool isReadStream(const DosFile* file) {
   return file != nullptr &&
-         (file->kind == StreamKind::textRead || file->kind == StreamKind::binaryRead);
+         (file->kind == StreamKind::textRead || file->kind == StreamKind::binaryRead ||
+          file->kind == StreamKind::temporaryRead);
 }
 
 // Refills the buffer; false at the end of the file or on a read error.

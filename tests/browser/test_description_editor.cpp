@@ -235,32 +235,40 @@ TEST_F(DescriptionEditorTest, ReminderAnsweredYesSavesTheEditJustMade) {
   EXPECT_EQ(speaker.count(1000), 2);
 }
 
+// A save that fails, or that the user declines because another run has
+// replaced ZANTOR.CAT meanwhile, leaves the edits counted.
 TEST_F(DescriptionEditorTest, FailedSaveFromTheReminderKeepsTheEditsCounted) {
   struct Fault {
     const char* what;
     FileOperation operation;
     int error;
     std::string message;
+    int answer;  // the key that ends the message
   };
   const std::vector<Fault> faults = {
-      {"catalogue file refused", FileOperation::open, EACCES, "       Cannot open ZANTOR.CAT"},
-      {"disk full", FileOperation::write, ENOSPC, "       Cannot write ZANTOR.CAT"},
+      {"catalogue file refused", FileOperation::open, EACCES, "       Cannot open ZANTOR.CAT", ' '},
+      {"disk full", FileOperation::write, ENOSPC, "       Cannot write ZANTOR.CAT", ' '},
+      {"changed on disk", FileOperation::open, 0, "Changed on disk. Overwrite ZANTOR.CAT?", 'n'},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
     SetUp();
     catalogue.editCount = 10;
-    injectFileFault(fault.operation, fault.error, 0, -1, "ZANTOR.CAT");
+    if (fault.error != 0) injectFileFault(fault.operation, fault.error, 0, -1, "ZANTOR.CAT");
+    else writeWholeFile(directory.file("ZANTOR.CAT"), "another run's catalogue\r\n");
     keys.script.addText("lost?");
     keys.script.add(KEY_ENTER);
     keys.script.add('y');
-    keys.script.add(' ');  // ends the failure message's key wait
+    keys.script.add(fault.answer);
     editDescription();
     EXPECT_EQ(screenText(22, 12, static_cast<int>(fault.message.size())), fault.message);
     EXPECT_EQ(catalogue.editCount, 1);
     EXPECT_EQ(stored(), "         lost?\n");
     EXPECT_EQ(speaker.count(1000), 0);
     EXPECT_TRUE(keys.script.empty());
+    if (fault.error == 0) {
+      EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), "another run's catalogue\r\n");
+    }
     TearDown();
   }
 }

@@ -1,6 +1,7 @@
 // The directory scan: scan file in the current directory, counter, backup copy, and its failures.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,10 +10,12 @@
 #include "builder/build_sequence.h"
 #include "builder/builder_state.h"
 #include "builder/directory_scan.h"
+#include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -120,13 +123,56 @@ TEST_F(DirectoryScanTest, ABackupCopyThatCannotBeMadeLeavesTheCatalogueAlone) {
   buildCatalogue();
   EXPECT_EQ(builder.backupResult, BackupResult::backupFailed);
   EXPECT_EQ(catalogueBytes(), old);
-  const std::vector<std::string> expected = {"      Cannot create ZANTOR.TMP",
-                                             "       Cannot open ZANTOR.CAT"};
+  // The message names the cause; no second one follows.
+  const std::vector<std::string> expected = {"      Cannot create ZANTOR.TMP"};
   std::vector<std::string> failures;
   for (const std::string& message : box.messages())
     if (message.find("Cannot") != std::string::npos) failures.push_back(message);
   EXPECT_EQ(failures, expected);
   EXPECT_TRUE(leftovers().empty());
+}
+
+// Anyone who may write the current directory may replace the scan file by
+// its name between the scan and the merge: as root with a link to a file
+// only root may read, as another user with a file of someone else's. The
+// merge still reads what the scan wrote, and nobody else may write it.
+struct Swap {
+  const char* name;
+  uid_t runner;
+  bool byLink;
+};
+
+class ScanFileSwap : public DirectoryScanTest, public ::testing::WithParamInterface<Swap> {};
+
+INSTANTIATE_TEST_SUITE_P(Racers, ScanFileSwap,
+                         ::testing::Values(Swap{"RootAndALinkToAPrivateFile", 0, true},
+                                           Swap{"NobodyAndAnotherUsersFile", 65534, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ScanFileSwap, TheMergeReadsOnlyWhatTheScanWrote) {
+  writePicture("REAL.GIF");
+  ScratchDirectory elsewhere;
+  const std::string planted = elsewhere.file("planted");
+  writeWholeFile(planted, crlfLines({pictureLine("SECRET.GIF"), "  a line of someone else's"}));
+  chmod(planted.c_str(), GetParam().byLink ? 0600 : 0644);
+  const mode_t umaskBefore = umask(0);
+  auto build = [&] {
+    int result = 0;
+    scanPictureDirectory();
+    const std::string name = builder.scanFileName;
+    struct stat status {};
+    if (name.empty() || stat(name.c_str(), &status) != 0) return 1;
+    if ((status.st_mode & 077) != 0) result |= 2;  // others could rewrite its lines
+    bool swapped = GetParam().byLink ? unlink(name.c_str()) == 0 && symlink(planted.c_str(), name.c_str()) == 0
+                                     : rename(planted.c_str(), name.c_str()) == 0;
+    if (!swapped) return 4;
+    sortAndMerge();
+    return result;
+  };
+  const int status = GetParam().runner == 0 ? build() : runAsUnprivileged(build);
+  umask(umaskBefore);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(catalogueBytes(), crlfLines({pictureLine("REAL.GIF"), "  "}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -177,13 +178,15 @@ class Permissions : public ::testing::Test {
   std::string previousDirectory_;
 };
 
-// The link stays a link; the file it names is read, saved and rebuilt, and
-// the descriptions (the edit among them) come through the rebuild.
+// A link of the user's own stays a link; the file it names is read, saved
+// and rebuilt, and the descriptions (the edit among them) come through the
+// rebuild.
 TEST_F(Permissions, SymbolicLinkIsKeptAndItsTargetWritten) {
   ASSERT_EQ(mkdir(pictures.file("keep").c_str(), 0777), 0);
   chmod(pictures.file("keep").c_str(), 0777);
   fs::rename(pictures.file("ZANTOR.CAT"), pictures.file("keep/REAL.CAT"));
   fs::create_symlink("keep/REAL.CAT", pictures.file("ZANTOR.CAT"));
+  ASSERT_EQ(lchown(pictures.file("ZANTOR.CAT").c_str(), 65534, 65534), 0);
 
   const RunReport run = runAsNobody(keys({EDIT, {'W', 'B', 'y', ESC}}));
   expectRun(run, {INCLUDE_QUESTION});
@@ -235,10 +238,29 @@ TEST_F(Permissions, ReadOnlyDirectoryChangesNothing) {
   expectRun(edited, {CANNOT_CREATE, CANNOT_OPEN, SAVE_QUESTION, CANNOT_OPEN, SAVE_QUESTION});
   EXPECT_EQ(edited.editCount, 1);
 
-  const RunReport rebuilt = runAsNobody({'B', 'y', 'x', 'x', ESC});
-  expectRun(rebuilt, {INCLUDE_QUESTION, CANNOT_CREATE, CANNOT_OPEN});
+  // The catalogue's descriptions would have no copy: the build stops at
+  // the one message that names the cause.
+  const RunReport rebuilt = runAsNobody({'B', 'y', 'x', ESC});
+  expectRun(rebuilt, {INCLUDE_QUESTION, CANNOT_CREATE});
   chmod(pictures.path().c_str(), 0777);
   EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.CAT")), oldCatalogue);
+  EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.TMP")), oldBackup);
+  EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
+// At start-up with an empty catalogue in a folder of pictures and a backup
+// copy that cannot be replaced: its message, then the build goes on, since
+// an empty catalogue holds nothing to lose, and the pictures are listed.
+TEST_F(Permissions, AnEmptyCatalogueIsBuiltThoughNoBackupCopyCanBeMade) {
+  writeCatalogueFiles(pictures, "", oldBackup);
+  chmod(pictures.file("ZANTOR.CAT").c_str(), 0666);
+  chmod(pictures.file("ZANTOR.TMP").c_str(), 0444);
+  const RunReport run = runAsNobody({'x', ESC});
+  expectRun(run, {CANNOT_CREATE});
+  std::string built = oldCatalogue;
+  for (const char* description : {"         First\r\n", "         Third\r\n"})
+    built.replace(built.find(description), std::strlen(description), "  \r\n");
+  EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.CAT")), built);
   EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.TMP")), oldBackup);
   EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
 }
@@ -278,6 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const ScratchDirectory& pictures) {
                      EXPECT_TRUE(fs::is_directory(pictures.file("ZANTOR.CAT")));
                      EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.CAT/inside")), "kept\n");
+                   }},
+        // A link that another user (here root) planted is never followed.
+        Unreadable{"LinkOfAnotherUser",
+                   [](const ScratchDirectory& pictures) {
+                     fs::rename(pictures.file("ZANTOR.CAT"), pictures.file("REAL.CAT"));
+                     fs::create_symlink("REAL.CAT", pictures.file("ZANTOR.CAT"));
+                   },
+                   [](const ScratchDirectory& pictures) {
+                     EXPECT_EQ(fs::read_symlink(pictures.file("ZANTOR.CAT")), "REAL.CAT");
+                     EXPECT_EQ(readWholeFile(pictures.file("REAL.CAT")).substr(0, 8), "P0000000");
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -25,8 +25,11 @@ class SortMergeTest : public BuilderTest {
   // A scan file of these entry lines, as the scan leaves it for sortAndMerge.
   void writeScanFile(const std::vector<std::string>& lines,
                      BackupResult backup = BackupResult::copied) {
-    writeWholeFile(scratch.file("TMP7.$$$"), crlfLines(lines));
-    builder.scanFileName = "TMP7.$$$";
+    DosFile* file = createTemporaryFile(builder.scanFileName);
+    ASSERT_NE(file, nullptr);
+    for (const std::string& line : lines) ASSERT_TRUE(writeText(file, (line + "\n").c_str()));
+    ASSERT_TRUE(readTemporaryFileBack(file));
+    builder.scanFile = file;
     builder.backupResult = backup;
   }
   void writeBackup(const std::string& bytes) { writeWholeFile(scratch.file("ZANTOR.TMP"), bytes); }
@@ -65,7 +68,7 @@ TEST_F(SortMergeTest, SortsByNameWhateverTheScanOrder) {
             crlfLines({line("A.GIF"), EMPTY, line("AB.GIF"), EMPTY, line("APPLE.GIF"), EMPTY,
                        line("CAT.GIF"), EMPTY, line("CAT.Gif"), EMPTY, line("CAT.gif"), EMPTY,
                        line("ZEBRA.GIF"), EMPTY}));
-  EXPECT_FALSE(fileExists(scratch.file("TMP7.$$$")));
+  EXPECT_TRUE(leftovers().empty());
   EXPECT_TRUE(builder.scanFileName.empty());
   EXPECT_EQ(blocksInUse(), 0);
   EXPECT_TRUE(leftovers().empty());
@@ -311,13 +314,13 @@ TEST_F(SortMergeTest, NoScanFileToReadShowsCannotOpenAndChangesNothing) {
     writeCatalogue(old);
     if (made) {
       writeScanFile({line("A.GIF")});
-      injectFileFault(FileOperation::open, EACCES, 0, 1, ".$$$");
+      injectFileFault(FileOperation::read, EIO, 0, 1, ".$$$");
     }
-    const std::size_t shown = box.messages().size();
     keys.add(' ');
     sortAndMerge();
-    ASSERT_EQ(box.messages().size(), shown + 1);
+    resetFileFaults();
     EXPECT_EQ(box.messages().back(), "       Cannot open ZANTOR.CAT");
+    EXPECT_FALSE(box.showed("       Building Catalogue..00%"));
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(catalogueBytes(), old);
     EXPECT_TRUE(builder.scanFileName.empty());

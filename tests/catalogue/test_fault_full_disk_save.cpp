@@ -40,7 +40,11 @@ class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
     resetCatalogueStore();
     resetDosFiles();
   }
-  void restoreFiles() const { writeCatalogueFiles(pictures, oldCatalogue, oldBackup); }
+  // The same text as loaded, so the run takes it for the file it loaded.
+  void restoreFiles() const {
+    writeCatalogueFiles(pictures, oldCatalogue, oldBackup);
+    catalogue.onDisk = pathIdentity(pictures.file("ZANTOR.CAT"));
+  }
   std::vector<std::string> hiddenFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(pictures.path()))

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,7 @@ const std::string WRITING = "         Writing ZANTOR.CAT";
 const std::string CANNOT_OPEN = "       Cannot open ZANTOR.CAT";
 const std::string CANNOT_CREATE = "      Cannot create ZANTOR.TMP";
 const std::string CANNOT_WRITE = "       Cannot write ZANTOR.CAT";
+const std::string CHANGED = "Changed on disk. Overwrite ZANTOR.CAT?";
 const ToneEvent DONE_BEEP{1000, 50};
 
 using Messages = std::vector<std::string>;
@@ -288,6 +290,96 @@ TEST_P(Refusals, ChangeNothing) {
   if (GetParam().directoryMode == 0555) EXPECT_EQ(backupFile(), "old backup\r\n");
   else EXPECT_EQ(backupFile(), original);
   EXPECT_TRUE(hiddenFiles(directory).empty());
+}
+
+// What a second run's save (or anyone's edit) does to ZANTOR.CAT between
+// this run's load and its save; each case changes one part of its identity.
+struct DiskChange {
+  const char* name;
+  void (*make)(const std::string& path, const struct stat& loaded);
+};
+
+void PrintTo(const DiskChange& change, std::ostream* out) { *out << change.name; }
+
+void setModified(const std::string& path, struct timespec modified) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, modified};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+const DiskChange DISK_CHANGES[] = {
+    // How another ZANTOR saves: a new file renamed over it, here of the same
+    // size and modification time, so that only the inode tells.
+    {"ReplacedByRename",
+     [](const std::string& path, const struct stat& loaded) {
+       writeWholeFile(path + ".other", catalogueText(3).replace(30, 5, "OTHER"));
+       setModified(path + ".other", loaded.st_mtim);
+       ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
+     }},
+    // Rewritten in place a nanosecond later: only the modification time.
+    {"RewrittenInPlace",
+     [](const std::string& path, const struct stat& loaded) {
+       writeWholeFile(path, catalogueText(3).replace(30, 5, "OTHER"));
+       setModified(path, {loaded.st_mtim.tv_sec, (loaded.st_mtim.tv_nsec + 1) % 1000000000});
+     }},
+    // Grown in place, its modification time put back: only the size.
+    {"Grown",
+     [](const std::string& path, const struct stat& loaded) {
+       writeWholeFile(path, catalogueText(4));
+       setModified(path, loaded.st_mtim);
+     }},
+};
+
+class ChangedOnDisk : public SaveTest, public ::testing::WithParamInterface<DiskChange> {
+ protected:
+  // Loads three pairs, edits one, and lets the change happen on disk.
+  std::string loadAndChange() {
+    load(catalogueText(3));
+    setDescription(1, "  this run's edit\n");
+    struct stat loaded {};
+    stat(directory.file("ZANTOR.CAT").c_str(), &loaded);
+    GetParam().make(directory.file("ZANTOR.CAT"), loaded);
+    return catalogueFile();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(DISK_CHANGES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ChangedOnDisk, AnyAnswerButYesWritesNothing) {
+  for (const std::vector<int>& answer : {std::vector<int>{'n'}, {27}, {13}, {0, 72}}) {
+    SCOPED_TRACE(answer[0]);
+    resetCatalogueStore();
+    const std::string theirs = loadAndChange();
+    log.messages.clear();
+    for (int code : answer) keys.add(code);
+    EXPECT_FALSE(saveChanges());
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(log.messages, Messages{CHANGED});
+    EXPECT_EQ(catalogueFile(), theirs);
+    EXPECT_FALSE(std::filesystem::exists(directory.file("ZANTOR.TMP")));
+    EXPECT_EQ(catalogue.backupMade, 0);
+    EXPECT_TRUE(speaker.events.empty());
+    EXPECT_NE(std::string(entryAt(1).descriptionBlock), descriptionLineFor(1) + "\n")
+        << "the table keeps the edit";
+  }
+}
+
+TEST_P(ChangedOnDisk, YesWritesAndTheNextSaveAsksNothing) {
+  for (int yes : {'Y', 'y'}) {
+    resetCatalogueStore();
+    const std::string theirs = loadAndChange();
+    log.messages.clear();
+    keys.add(yes);
+    EXPECT_TRUE(saveChanges());
+    EXPECT_EQ(log.messages, (Messages{CHANGED, COPYING, WRITING}));
+    // The backup copy holds what was overwritten.
+    EXPECT_EQ(backupFile(), theirs);
+    EXPECT_NE(catalogueFile().find("  this run's edit\r\n"), std::string::npos);
+    // What this run wrote is what it compares with from now on.
+    log.messages.clear();
+    EXPECT_TRUE(saveChanges());
+    EXPECT_EQ(log.messages, Messages{WRITING});
+  }
 }
 
 TEST_F(SaveTest, RescueWriteTakesTableAndTailAndShowsNothing) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/catalogue_fixture.h"
 
@@ -122,6 +123,75 @@ TEST(CatalogueEndToEnd, BrowseMarkWriteAndLeave) {
   ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_EQ(tmux.capture().find("Save changes"), std::string::npos) << tmux.capture();
+}
+
+// Types a description for the first entry: E, the text, Enter.
+void describeFirstEntry(TmuxSession& tmux, const std::string& text) {
+  tmux.sendKeys({"e"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) { return tmux.row(4).empty(); }))
+      << tmux.capture();
+  tmux.sendText(text);
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    return tmux.row(4) == "           " + text && tmux.paneFormat("#{cursor_flag}") == "0";
+  })) << tmux.capture();
+}
+
+// The catalogue with the first description replaced.
+std::string withFirstDescription(const std::string& text) {
+  std::string expected = catalogueText(3);
+  const std::string old = descriptionLineFor(0) + "\r\n";
+  return expected.replace(expected.find(old), old.size(), "         " + text + "\r\n");
+}
+
+// Two runs on one catalogue: the second one's W does not silently replace
+// what the first one saved; it asks, and only Y writes. Declined at the exit
+// question, the run goes back to the list.
+TEST(CatalogueEndToEnd, ASecondRunAsksBeforeReplacingWhatTheFirstSaved) {
+  const char CHANGED[] = "Changed on disk. Overwrite ZANTOR.CAT?";
+  TmuxSession first, second;
+  ASSERT_EQ(mkdir(first.path("pics").c_str(), 0777), 0);
+  first.writeFile("pics/ZANTOR.CAT", catalogueText(3));
+  first.start(TmuxSession::zantorCommand({first.path("pics")}));
+  second.start(TmuxSession::zantorCommand({first.path("pics")}));
+  ASSERT_TRUE(first.waitForText("PIC00000 GIF")) << first.capture();
+  ASSERT_TRUE(second.waitForText("PIC00000 GIF")) << second.capture();
+
+  describeFirstEntry(first, "Saved by the first run");
+  first.sendKeys({"w"});
+  ASSERT_TRUE(waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Saved by the first run")));
+  const std::string firstSaved = first.readFile("pics/ZANTOR.CAT");
+  endZantor(first);
+
+  describeFirstEntry(second, "Typed in the second run");
+  second.sendKeys({"w"});
+  ASSERT_TRUE(second.waitForText(CHANGED)) << second.capture();
+  second.sendKeys({"n"});
+  ASSERT_TRUE(second.waitForGone(CHANGED)) << second.capture();
+  EXPECT_EQ(first.readFile("pics/ZANTOR.CAT"), firstSaved);
+
+  // The edit is still counted: Esc asks to save; Y, then no to the
+  // overwrite, goes back to the list.
+  second.sendKeys({"Escape"});
+  ASSERT_TRUE(second.waitForText("Save changes to ZANTOR.CAT?")) << second.capture();
+  second.sendKeys({"y"});
+  ASSERT_TRUE(second.waitForText(CHANGED)) << second.capture();
+  second.sendKeys({"n"});
+  ASSERT_TRUE(second.waitForScreen([&](const std::string& screen) {
+    return screen.find(CHANGED) == std::string::npos &&
+           second.row(4) == "           Typed in the second run";
+  })) << second.capture();
+  EXPECT_FALSE(second.exited());
+  EXPECT_EQ(first.readFile("pics/ZANTOR.CAT"), firstSaved);
+
+  // Y overwrites; the saved state is this run's own, so Esc leaves at once.
+  second.sendKeys({"w"});
+  ASSERT_TRUE(second.waitForText(CHANGED)) << second.capture();
+  second.sendKeys({"y"});
+  ASSERT_TRUE(waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Typed in the second run")));
+  EXPECT_EQ(first.readFile("pics/ZANTOR.TMP"), firstSaved) << "the overwritten catalogue is the backup";
+  ASSERT_TRUE(second.waitForGone("Writing ZANTOR.CAT")) << second.capture();
+  endZantor(second);
 }
 
 }  // namespace

@@ -170,9 +170,10 @@ TEST(StartupEndToEnd, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
   EXPECT_EQ(tmux.exitStatus(), 0);
 }
 
-// A directory that does not exist: the load and the build fail as they
-// tell (the scan cannot list it, so the sort has no scan file either), with
-// no crash, and the run ends through the exit steps.
+// A directory that does not exist: the load fails, the build finds no
+// pictures there and cannot write the catalogue (its one message), the
+// second load fails too, with no crash, and the run ends through the exit
+// steps.
 TEST(StartupEndToEnd, MissingDirectoryGoesThroughTheMessagesWithoutACrash) {
   TmuxSession tmux;
   tmux.start(TmuxSession::zantorCommand({"no/such/dir"}));
@@ -182,7 +183,6 @@ TEST(StartupEndToEnd, MissingDirectoryGoesThroughTheMessagesWithoutACrash) {
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_EQ(waits, (std::vector<std::string>{"     File ZANTOR.CAT not found.",
                                              "       Cannot open ZANTOR.CAT",
-                                             "       Cannot open ZANTOR.CAT",
                                              "     File ZANTOR.CAT not found.",
                                              "         No GIF files found."}));
   expectClosingNotice(linesOf(tmux.capture()));
@@ -190,7 +190,8 @@ TEST(StartupEndToEnd, MissingDirectoryGoesThroughTheMessagesWithoutACrash) {
 }
 
 // A picture directory that the user may not read (run unprivileged, since
-// root reads everything): the same road through the messages, no crash.
+// root reads everything): it is not taken for one without pictures, so the
+// scan fails and the sort has no scan file (its message twice), no crash.
 TEST(StartupEndToEnd, UnreadableDirectoryGoesThroughTheMessagesWithoutACrash) {
   TmuxSession tmux;
   ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0700), 0);
@@ -202,9 +203,11 @@ TEST(StartupEndToEnd, UnreadableDirectoryGoesThroughTheMessagesWithoutACrash) {
   const std::vector<std::string> waits = answerKeyWaitsUntilExit(tmux);
   ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
   EXPECT_EQ(tmux.exitStatus(), 0);
-  ASSERT_GE(waits.size(), 2u);
-  EXPECT_EQ(waits.front(), "     File ZANTOR.CAT not found.");
-  EXPECT_EQ(waits.back(), "         No GIF files found.");
+  EXPECT_EQ(waits, (std::vector<std::string>{"     File ZANTOR.CAT not found.",
+                                             "       Cannot open ZANTOR.CAT",
+                                             "       Cannot open ZANTOR.CAT",
+                                             "     File ZANTOR.CAT not found.",
+                                             "         No GIF files found."}));
   expectClosingNotice(linesOf(tmux.capture()));
   EXPECT_EQ(tmux.sttyAfterExit(), tmux.sttyBeforeStart());
 }

@@ -11,6 +11,7 @@
 
 #include "platform/dos_files.h"
 #include "support/scratch_directory.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -90,8 +91,18 @@ TEST_F(FindFiles, RelativePatternsAndMissingDirectories) {
   EXPECT_EQ(findAll("C?T.*"), std::set<std::string>{"CAT.GIF"});
   ASSERT_EQ(chdir(before.c_str()), 0);
   FindRecord record;
-  EXPECT_EQ(findFirst(scratch.path() + "none/*.GIF", 0, record), FIND_CANNOT_READ);
+  EXPECT_EQ(findFirst(scratch.path() + "none/*.GIF", 0, record), FIND_PATH_NOT_FOUND);
   EXPECT_EQ(findNext(record), FIND_NO_MORE_FILES);  // no find under way
+  make("FILE.GIF");
+  EXPECT_EQ(findFirst(scratch.path() + "FILE.GIF/*.GIF", 0, record), FIND_PATH_NOT_FOUND);
+  // A directory that is there but cannot be listed is not a missing one.
+  ASSERT_EQ(mkdir(scratch.file("closed").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(scratch.file("closed").c_str(), 0333), 0);
+  EXPECT_EQ(runAsUnprivileged([&] {
+              FindRecord found;
+              return findFirst(scratch.path() + "closed/*.GIF", 0, found);
+            }),
+            FIND_CANNOT_READ);
 }
 
 TEST_F(FindFiles, AnEmptyDirectoryFindsNothing) {

@@ -97,6 +97,37 @@ TEST_F(SafeWrite, ASymbolicLinkStaysAndItsTargetIsReplaced) {
   EXPECT_EQ(entries(scratch.file("real")), std::vector<std::string>{"ZANTOR.CAT"});
 }
 
+// Every link on the way counts: a link of the user's own that leads to
+// another user's link is not followed either.
+TEST_F(SafeWrite, OwnLinksOnlyRefusesAnyLinkOfAnotherUserOnTheWay) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another owner needs root";
+  writeWholeFile(scratch.file("file"), "text\r\n");
+  ASSERT_EQ(symlink("file", scratch.file("theirs").c_str()), 0);
+  ASSERT_EQ(lchown(scratch.file("theirs").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(symlink("file", scratch.file("mine").c_str()), 0);
+  ASSERT_EQ(symlink("theirs", scratch.file("mine-to-theirs").c_str()), 0);
+  struct Case {
+    const char* name;
+    LinkRule links;
+    bool opens;
+  } cases[] = {{"mine", LinkRule::ownLinksOnly, true},
+               {"mine-to-theirs", LinkRule::ownLinksOnly, false},
+               {"theirs", LinkRule::ownLinksOnly, false},
+               {"mine", LinkRule::never, false},
+               {"theirs", LinkRule::follow, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* mode : {"rt", "wt"}) {
+      SCOPED_TRACE(mode);
+      DosFile* file = openFile(scratch.file(c.name), mode, c.links);
+      EXPECT_EQ(file != nullptr, c.opens || (c.links == LinkRule::never && mode[0] == 'w'));
+      if (file != nullptr) abandonFile(file);
+    }
+    EXPECT_EQ(pathIdentity(scratch.file(c.name), c.links).exists, c.opens);
+  }
+  EXPECT_EQ(readWholeFile(scratch.file("file")), "text\r\n");
+}
+
 struct Failure {
   FileOperation operation;
   int error;

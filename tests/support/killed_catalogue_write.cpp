@@ -14,6 +14,8 @@
 
 void KilledCatalogueWrite::restoreFiles() const {
   writeCatalogueFiles(pictures, oldCatalogue, oldBackup);
+  // The same text as loaded, so the run takes it for the file it loaded.
+  catalogue.onDisk = pathIdentity(pictures.file("ZANTOR.CAT"));
 }
 
 std::string KilledCatalogueWrite::file(const char* name) const {
