@@ -1,8 +1,9 @@
 // Batch text to shell script: parameters become positional parameters, never pasted text.
 #include "platform/batch_script.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool startsWithWord(const std::string& text, std::size_t at, const char* word) {
   std::size_t i = 0;
   for (; word[i] != '\0'; ++i) {
-    if (at + i >= text.size() ||
-        std::toupper(static_cast<unsigned char>(text[at + i])) != word[i])
-      return false;
+    if (at + i >= text.size() || asciiUpper(text[at + i]) != word[i]) return false;
   }
   return true;
 }
@@ -27,7 +26,7 @@ bool isLeftOut(const std::string& line) {
   if (line.compare(at, 2, "::") == 0) return true;
   if (startsWithWord(line, at, "REM")) {
     std::size_t after = at + 3;
-    return after == line.size() || !std::isalnum(static_cast<unsigned char>(line[after]));
+    return after == line.size() || !isAsciiLetterOrDigit(line[after]);
   }
   if (!startsWithWord(line, at, "ECHO")) return false;
   at += 4;
