@@ -47,7 +47,8 @@ Next toggleMark() {
 }
 
 Next rebuildCommand() {
-  rebuildCatalogue();
+  // Not rebuilt: the list stays as it was, the highlight where it was.
+  if (!rebuildCatalogue()) return redrawAll();
   if (catalogue.entryCount == 0) {
     messageNoGifFiles();
     return Next::leave;

@@ -38,14 +38,17 @@ void waitForKey() {
   if (readKey() == 0) readKey();
 }
 
-bool readYesAnswer() {
+Answer readAnswer() {
   int code = readKey();
   if (code == 0) {
     readKey();
-    return false;
+    return Answer::no;
   }
-  return code == 'Y' || code == 'y';
+  if (code == KEY_ESC) return Answer::cancel;
+  return code == 'Y' || code == 'y' ? Answer::yes : Answer::no;
 }
+
+bool readYesAnswer() { return readAnswer() == Answer::yes; }
 
 void messageCopying() { showMessage("  Copying ZANTOR.CAT to ZANTOR.TMP", false); }
 void messageWriting() { showMessage("         Writing ZANTOR.CAT", false); }

@@ -1,10 +1,13 @@
 // The key loop: navigation over several catalogue sizes, marks, keys without a command, and the command keys.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/file_faults.h"
+#include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
@@ -403,6 +407,78 @@ TEST_F(RebuildTest, NewCatalogueStartsOnTheFirstEntry) {
   EXPECT_EQ(countAttribute(REVERSE), 12);
   EXPECT_TRUE(attributesAre(3, 3, 12, REVERSE));
   EXPECT_EQ(screenText(65, 24, 3), "002");
+}
+
+// The names in a directory.
+std::set<std::string> namesIn(const std::string& path) {
+  std::set<std::string> names;
+  DIR* listing = opendir(path.c_str());
+  if (listing == nullptr) return names;
+  while (dirent* entry = readdir(listing))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.insert(entry->d_name);
+  closedir(listing);
+  return names;
+}
+
+// A rebuild that is not made leaves everything as it was: nothing scanned or
+// written, the table, the marks and the cursor untouched. Esc cancels it at
+// the include question and at the save question before it; a save that
+// fails abandons it.
+TEST_F(RebuildTest, ARebuildNotMadeLeavesTheTableTheMarksAndTheCursor) {
+  const std::string include = " Include current catalogue entries?";
+  const std::string save = "     Save changes to ZANTOR.CAT?";
+  struct Case {
+    const char* what;
+    bool edited;
+    bool saveFails;
+    std::vector<int> keys;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"Esc at the include question", false, false, {'b', KEY_ESC}, {include}},
+      {"Esc at the save question", true, false, {'B', KEY_ESC}, {save}},
+      {"a save that fails", true, true, {'b', 'y', ' '},
+       {save, "  Copying ZANTOR.CAT to ZANTOR.TMP", "         Writing ZANTOR.CAT",
+        "       Cannot write ZANTOR.CAT"}},
+  };
+  const std::string edited = "         edited, not saved\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetCatalogueStore();
+    unlink(directory.file("ZANTOR.TMP").c_str());
+    start(12, {1, 1});
+    writeFileBytes(directory.file("NEW.GIF"), makeGif(GifLayout{}));
+    catalogue.markTable[3] = MARKED;
+    catalogue.markTable[11] = MARKED;
+    if (c.edited) {
+      std::strcpy(entryAt(11).descriptionBlock, edited.c_str());
+      catalogue.editCount = 1;
+    }
+    if (c.saveFails) injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
+    const long blocks = blocksInUse();
+    for (int code : c.keys) keys.add(code);
+    run();
+    resetFileFaults();
+
+    EXPECT_EQ(log.messages, c.shown);
+    EXPECT_EQ(catalogue.listCursor.page, 1);
+    EXPECT_EQ(catalogue.listCursor.row, 1);
+    for (int n = 0; n < 12; ++n)
+      EXPECT_EQ(catalogue.markTable[n], n == 3 || n == 11 ? MARKED : UNMARKED) << n;
+    EXPECT_EQ(catalogue.entryCount, 12);
+    EXPECT_EQ(blocksInUse(), blocks);
+    EXPECT_EQ(catalogue.editCount, c.edited ? 1 : 0);
+    EXPECT_STREQ(entryAt(11).descriptionBlock,
+                 c.edited ? edited.c_str() : (descriptionLineFor(11) + "\n").c_str());
+    EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(12));
+    // Only the failed save made its backup copy; no scan file, no new file.
+    std::set<std::string> files = {"NEW.GIF", "ZANTOR.CAT"};
+    if (c.saveFails) files.insert("ZANTOR.TMP");
+    EXPECT_EQ(namesIn(directory.path()), files);
+    EXPECT_TRUE(listRedrawn());
+    expectHighlightAtCursor();
+  }
 }
 
 }  // namespace

@@ -232,10 +232,11 @@ void viewMarkedPictures() {
 
 // B: the table is given back and a catalogue of the size the next input byte
 // names (none at all included) is built and loaded.
-void rebuildCatalogue() {
+bool rebuildCatalogue() {
   releaseEntries();
   const int pairs = input.exhausted() ? 1 : input.next() % (LARGEST_CATALOGUE + 1);
   loadCatalogueOf(pairs);
+  return true;
 }
 
 // P: the printing box over the list, as the print shows it.
