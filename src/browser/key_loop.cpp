@@ -30,8 +30,13 @@ Next redrawAll() {
 // Ordinary keys.
 
 Next viewCommand() {
-  catalogue.markTable[currentEntryNumber()] = MARKED;
-  viewMarkedPictures();
+  unsigned char& mark = catalogue.markTable[currentEntryNumber()];
+  const unsigned char before = mark;
+  mark = MARKED;
+  if (!viewMarkedPictures()) {
+    mark = before;  // nothing was shown: every mark as it was before Enter
+    return redrawAll();
+  }
   drawPageList();
   // Coming back from the viewers into full-screen mode can show the cursor.
   setCursorShape(CURSOR_HIDDEN);

@@ -20,6 +20,7 @@ void messageCannotOpen();
 void messageCannotCreate();
 void messageCannotWrite();
 void messagePrinterError();
+void messageCannotFindViewer();
 void messageOnlyFirstEntries();
 void messageUnsavedInRescue();
 

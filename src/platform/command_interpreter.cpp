@@ -92,6 +92,8 @@ int startShell(const std::string& shell, const std::string& script, const std::s
 
 }  // namespace
 
+bool batchFileFound(const std::string& batchName) { return !findBatchFile(batchName).empty(); }
+
 int runCommandLine(const std::string& batchName, const std::string& argument) {
   std::fflush(nullptr);
   flushAllStreams();

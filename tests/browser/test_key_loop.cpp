@@ -338,7 +338,24 @@ TEST_F(KeyLoopTest, DownIsNotPrint) {
   setenv("PATH", savedPath.c_str(), 1);
 }
 
+// A viewer batch file of the test's own, on PATH, that shows nothing.
+class ViewerOnPath {
+ public:
+  ViewerOnPath() {
+    const char* path = std::getenv("PATH");
+    saved_ = path != nullptr ? path : "";
+    writeWholeFile(bin_.file("ZANTORV.BAT"), "exit 0\n");
+    setenv("PATH", (bin_.path() + ":" + saved_).c_str(), 1);
+  }
+  ~ViewerOnPath() { setenv("PATH", saved_.c_str(), 1); }
+
+ private:
+  ScratchDirectory bin_;
+  std::string saved_;
+};
+
 TEST_F(KeyLoopTest, EnterViewsAndClearsEveryMark) {
+  ViewerOnPath viewer;
   start(12, {1, 0});
   catalogue.markTable[3] = MARKED;
   setCursorShape(CURSOR_NORMAL);  // as a return from the viewers can leave it
@@ -350,6 +367,26 @@ TEST_F(KeyLoopTest, EnterViewsAndClearsEveryMark) {
   EXPECT_TRUE(listRedrawn());
   expectHighlightAtCursor();
   EXPECT_EQ(screenRow(3)[0], ' ');
+}
+
+// Enter without a viewer batch file shows nothing, so it leaves the marks as
+// they were before it, the current entry's too.
+TEST_F(KeyLoopTest, EnterWithoutAViewerKeepsTheMarksAsTheyWere) {
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  ScratchDirectory emptyPath;
+  setenv("PATH", emptyPath.path().c_str(), 1);
+  start(12, {1, 1});
+  catalogue.markTable[3] = MARKED;
+  keys.add(KEY_ENTER);
+  keys.add('x');  // the key "Cannot find ZANTORV.BAT" waits for
+  run();
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(log.messages, std::vector<std::string>{"       Cannot find ZANTORV.BAT"});
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(catalogue.markTable[n], n == 3 ? MARKED : UNMARKED) << n;
+  EXPECT_TRUE(listRedrawn());
+  expectHighlightAtCursor();
+  EXPECT_EQ(screenRow(5)[0], ' ');
 }
 
 TEST_F(KeyLoopTest, EditThenTheListShowsTheNewDescription) {
