@@ -8,7 +8,9 @@
 #include "app/help_text.h"
 #include "app/picture_directory.h"
 #include "app/termination.h"
+#include "browser/tones.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -34,6 +36,8 @@ int runZantor(int argc, char** argv) {
   }
   installSignalHandlers();
   setTerminationHandler(endOnTermination);
+  // A paste where keys are read is dropped with the error beep.
+  setPasteRefusal(errorBeep);
   runProgram(argument);
   closeTerminal();
   return 0;

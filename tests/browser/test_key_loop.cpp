@@ -217,6 +217,24 @@ TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
   EXPECT_TRUE(log.messages.empty());
 }
 
+// A paste in the list is never read as keys (its "b" would rebuild, its "e"
+// edit): each paste is dropped whole with one error beep, and nothing else
+// happens.
+TEST_F(KeyLoopTest, APasteInTheListIsDroppedWithOneErrorBeep) {
+  start(15, {1, 2});
+  keys.addPaste("Sunset at the lake\r\nbeautiful colours");
+  keys.addPaste(std::string(600, 'w').c_str());
+  run();
+  EXPECT_EQ(speaker.events, (std::vector<ToneEvent>{{ERROR_HZ, 50}, {ERROR_HZ, 50}}));
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(catalogue.listCursor.page, 1);
+  EXPECT_EQ(catalogue.listCursor.row, 2);
+  EXPECT_EQ(catalogue.editCount, 0);
+  for (int n = 0; n < 15; ++n) EXPECT_EQ(catalogue.markTable[n], UNMARKED);
+  EXPECT_FALSE(listRedrawn());
+  expectHighlightAtCursor();
+}
+
 TEST_F(KeyLoopTest, WriteSavesAndClearsTheEditCount) {
   for (int key : {'W', 'w'}) {
     start(12, {1, 1});
@@ -444,6 +462,28 @@ TEST_F(RebuildTest, NewCatalogueStartsOnTheFirstEntry) {
   EXPECT_EQ(countAttribute(REVERSE), 12);
   EXPECT_TRUE(attributesAre(3, 3, 12, REVERSE));
   EXPECT_EQ(screenText(65, 24, 3), "002");
+}
+
+// At a question or a key wait a paste is no answer and no key: it is
+// dropped with one error beep, and the box still waits.
+TEST_F(RebuildTest, APasteAnswersNoQuestionAndEndsNoWait) {
+  start(12, {1, 1});
+  catalogue.editCount = 1;
+  injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
+  keys.add('b');
+  keys.addPaste("n");  // at "Save changes to ZANTOR.CAT?"
+  keys.add('y');
+  keys.addPaste(" ");  // at the key wait of "Cannot write ZANTOR.CAT"
+  keys.add(' ');
+  run();
+  resetFileFaults();
+  EXPECT_EQ(log.messages, (std::vector<std::string>{"     Save changes to ZANTOR.CAT?",
+                                                    "  Copying ZANTOR.CAT to ZANTOR.TMP",
+                                                    "         Writing ZANTOR.CAT",
+                                                    "       Cannot write ZANTOR.CAT"}));
+  EXPECT_EQ(speaker.count(ERROR_HZ), 2);
+  EXPECT_EQ(catalogue.editCount, 1);
+  EXPECT_EQ(currentEntryNumber(), 11);
 }
 
 // The names in a directory.
