@@ -10,7 +10,9 @@
 #include "app/picture_directory.h"
 #include "app/termination.h"
 #include "app/usage_text.h"
+#include "browser/tones.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -34,6 +36,8 @@ int runOnTerminal(const char* directory) {
   }
   installSignalHandlers();
   setTerminationHandler(endOnTermination);
+  // A paste where keys are read is dropped with the error beep.
+  setPasteRefusal(errorBeep);
   runProgram(directory);
   closeTerminal();
   return 0;

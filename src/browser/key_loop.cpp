@@ -30,8 +30,13 @@ Next redrawAll() {
 // Ordinary keys.
 
 Next viewCommand() {
-  catalogue.markTable[currentEntryNumber()] = MARKED;
-  viewMarkedPictures();
+  unsigned char& mark = catalogue.markTable[currentEntryNumber()];
+  const unsigned char before = mark;
+  mark = MARKED;
+  if (!viewMarkedPictures()) {
+    mark = before;  // nothing was shown: every mark as it was before Enter
+    return redrawAll();
+  }
   drawPageList();
   // Coming back from the viewers into full-screen mode can show the cursor.
   setCursorShape(CURSOR_HIDDEN);
@@ -47,7 +52,8 @@ Next toggleMark() {
 }
 
 Next rebuildCommand() {
-  rebuildCatalogue();
+  // Not rebuilt: the list stays as it was, the highlight where it was.
+  if (!rebuildCatalogue()) return redrawAll();
   if (catalogue.entryCount == 0) {
     messageNoGifFiles();
     return Next::leave;

@@ -38,14 +38,17 @@ void waitForKey() {
   if (readKey() == 0) readKey();
 }
 
-bool readYesAnswer() {
+Answer readAnswer() {
   int code = readKey();
   if (code == 0) {
     readKey();
-    return false;
+    return Answer::no;
   }
-  return code == 'Y' || code == 'y';
+  if (code == KEY_ESC) return Answer::cancel;
+  return code == 'Y' || code == 'y' ? Answer::yes : Answer::no;
 }
+
+bool readYesAnswer() { return readAnswer() == Answer::yes; }
 
 void messageCopying() { showMessage("  Copying ZANTOR.CAT to ZANTOR.TMP", false); }
 void messageWriting() { showMessage("         Writing ZANTOR.CAT", false); }
@@ -63,5 +66,6 @@ void messageCannotOpen() { showMessage("       Cannot open ZANTOR.CAT", true); }
 void messageCannotCreate() { showMessage("      Cannot create ZANTOR.TMP", true); }
 void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true); }
 void messagePrinterError() { showMessage("           Printer error", true); }
+void messageCannotFindViewer() { showMessage("       Cannot find ZANTORV.BAT", true); }
 void messageOnlyFirstEntries() { showMessage("  Only the first 700 entries shown.", true); }
 void messageUnsavedInRescue() { showMessage("  Unsaved edits are in ZANTOR.SAV.", true); }

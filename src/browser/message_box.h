@@ -21,9 +21,13 @@ void messageCannotOpen();
 void messageCannotCreate();
 void messageCannotWrite();
 void messagePrinterError();
+void messageCannotFindViewer();
 void messageOnlyFirstEntries();
 void messageUnsavedInRescue();
 
-// Reads the one-key answer to a question: true for Y or y. An extended key
-// is no, and both of its codes are consumed.
+// The one-key answer to a question: Y or y is yes, Esc is cancel, and every
+// other key is no (an extended key too, both of its codes consumed).
+enum class Answer { yes, no, cancel };
+Answer readAnswer();
+// For the questions Esc does not cancel: true for Y or y only.
 bool readYesAnswer();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/picture_directory.h"
+#include "browser/message_box.h"
 #include "browser/screen_frame.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
@@ -40,18 +41,26 @@ std::string picturePath(const char* field) {
   return path;
 }
 
+constexpr char VIEWER_BATCH[] = "ZANTORV.BAT";
+
 void viewPicture(int n) {
   char field[NAME_FIELD];
   copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
   if (!namesAPicture(field)) return;
   catalogue.pathBuffer = picturePath(field);
   // The viewer's own failures are its to show; nothing is reported here.
-  runCommandLine("ZANTORV.BAT", catalogue.pathBuffer);
+  runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
 }
 
 }  // namespace
 
-void viewMarkedPictures() {
+bool viewMarkedPictures() {
+  // Without the batch file no picture can be shown: that is said once, and
+  // the marks stay for when it is there.
+  if (!batchFileFound(VIEWER_BATCH)) {
+    messageCannotFindViewer();
+    return false;
+  }
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();
   for (int n = 0; n < catalogue.entryCount; ++n) {
@@ -59,4 +68,5 @@ void viewMarkedPictures() {
     catalogue.markTable[n] = UNMARKED;
   }
   drawScreenFrame();
+  return true;
 }

@@ -2,7 +2,6 @@
 #include "builder/build_sequence.h"
 
 #include "browser/message_box.h"
-#include "browser/page_list.h"
 #include "builder/directory_scan.h"
 #include "builder/sort_merge.h"
 #include "catalogue/catalogue_file.h"
@@ -14,22 +13,25 @@ void buildCatalogue() {
   sortAndMerge();
 }
 
-void rebuildCatalogue() {
+bool rebuildCatalogue() {
   // Descriptions edited since the last save are not in the catalogue file
-  // that the build copies, so they are offered for saving first.
+  // that the build copies, so they are offered for saving first. Esc there
+  // cancels the rebuild, and a save that fails abandons it.
   if (catalogue.editCount != 0) {
     messageSaveQuestion();
-    if (readYesAnswer()) {
-      if (!saveChanges()) {
-        drawPageList();
-        return;
-      }
+    const Answer save = readAnswer();
+    if (save == Answer::cancel) return false;
+    if (save == Answer::yes) {
+      if (!saveChanges()) return false;
       catalogue.editCount = 0;
     }
   }
   messageIncludeQuestion();
-  catalogue.includeCurrent = readYesAnswer() ? 1 : 0;
+  const Answer include = readAnswer();
+  if (include == Answer::cancel) return false;
+  catalogue.includeCurrent = include == Answer::yes ? 1 : 0;
   releaseEntries();
   buildCatalogue();
   loadCatalogue();
+  return true;
 }

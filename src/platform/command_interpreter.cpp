@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
+#include "platform/ascii_case.h"
 #include "platform/batch_script.h"
 #include "platform/child_spawn.h"
 #include "platform/dos_file_stream.h"
@@ -27,7 +27,8 @@ bool isRegularFile(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The file in `directory` ("" for the current one) named `name` in any case.
+// The file in `directory` ("" for the current one) named `name` in any case
+// of its ASCII letters, whatever the locale.
 std::string findInDirectory(const std::string& directory, const std::string& name) {
   std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
   if (isRegularFile(prefix + name)) return prefix + name;
@@ -35,7 +36,7 @@ std::string findInDirectory(const std::string& directory, const std::string& nam
   if (listing == nullptr) return "";
   std::string found;
   while (dirent* entry = readdir(listing)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0 && isRegularFile(prefix + entry->d_name)) {
+    if (sameIgnoringAsciiCase(entry->d_name, name) && isRegularFile(prefix + entry->d_name)) {
       found = prefix + entry->d_name;
       break;
     }
@@ -90,6 +91,8 @@ int startShell(const std::string& shell, const std::string& script, const std::s
 }
 
 }  // namespace
+
+bool batchFileFound(const std::string& batchName) { return !findBatchFile(batchName).empty(); }
 
 int runCommandLine(const std::string& batchName, const std::string& argument) {
   std::fflush(nullptr);

@@ -7,3 +7,7 @@
 // turns its text into a shell script and runs it with `argument` as its first
 // positional parameter; waits for it. -1 when it could not be run.
 int runCommandLine(const std::string& batchName, const std::string& argument);
+
+// True when runCommandLine would find `batchName`: in the current directory
+// or on PATH, in any case.
+bool batchFileFound(const std::string& batchName);

@@ -222,33 +222,55 @@ void standardOutputWrite(const char* text) {
 }
 
 namespace {
-void eraseLast(int& count) {
-  if (count == 0) return;
-  --count;
+
+struct LineInput {
+  char* buffer;
+  int capacity;
+  bool (*refused)(int code);
+  int count = 0;
+};
+
+void eraseLast(LineInput& input) {
+  if (input.count == 0) return;
+  --input.count;
   consoleWrite("\b \b");
 }
+
+// Stores and echoes a character while there is room; further ones are ignored.
+void typeCharacter(LineInput& input, int code) {
+  if (input.refused != nullptr && input.refused(code)) return;
+  if (input.count >= input.capacity - 1) return;
+  char character = static_cast<char>(code);
+  input.buffer[2 + input.count++] = character;
+  consoleWrite(&character, 1);
+}
+
+// A paste is typed, never taken as keys: its line breaks and other control
+// codes are dropped, so it cannot end the input or erase.
+void typePaste(LineInput& input) {
+  for (int code = readInputCode(); code != PASTE_END; code = readInputCode()) {
+    if (code > 0xFF || code < 0x20 || code == 0x7F) continue;
+    typeCharacter(input, code);
+  }
+}
+
 }  // namespace
 
 void lineInput(char* buffer, bool (*refused)(int code)) {
-  const int capacity = static_cast<unsigned char>(buffer[0]);
-  int count = 0;
+  LineInput input{buffer, static_cast<unsigned char>(buffer[0]), refused};
   for (;;) {
-    int code = readKey();
+    int code = readInputCode();
     if (code == 13) break;
-    if (code == 0) {
-      if (readKey() == 75) eraseLast(count);
-      continue;
+    if (code == PASTE_BEGIN) {
+      typePaste(input);
+    } else if (code == 0) {
+      if (readKey() == 75) eraseLast(input);
+    } else if (code == 8) {
+      eraseLast(input);
+    } else if (code <= 0xFF) {
+      typeCharacter(input, code);
     }
-    if (code == 8) {
-      eraseLast(count);
-      continue;
-    }
-    if (refused != nullptr && refused(code)) continue;
-    if (count >= capacity - 1) continue;
-    char character = static_cast<char>(code);
-    buffer[2 + count++] = character;
-    consoleWrite(&character, 1);
   }
-  buffer[1] = static_cast<char>(count);
-  buffer[2 + count] = '\0';
+  buffer[1] = static_cast<char>(input.count);
+  buffer[2 + input.count] = '\0';
 }

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_file_stream.h"
 
 namespace {
@@ -30,7 +30,8 @@ bool isDosName(const char* name) {
   return true;
 }
 
-// '*' matches any run of characters, '?' any one; letters match either case.
+// '*' matches any run of characters, '?' any one; ASCII letters match either
+// case, by ASCII's rules in every locale.
 bool matchesMask(const char* mask, const char* name) {
   for (; *mask != '\0'; ++mask, ++name) {
     if (*mask == '*') {
@@ -40,9 +41,7 @@ bool matchesMask(const char* mask, const char* name) {
       }
     }
     if (*name == '\0') return false;
-    if (*mask != '?' && std::toupper(static_cast<unsigned char>(*mask)) !=
-                            std::toupper(static_cast<unsigned char>(*name)))
-      return false;
+    if (*mask != '?' && asciiUpper(*mask) != asciiUpper(*name)) return false;
   }
   return *name == '\0';
 }

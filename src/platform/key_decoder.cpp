@@ -41,6 +41,10 @@ constexpr SequenceKey sequenceKeys[] = {
 };
 
 constexpr unsigned char ESC = 0x1B, DEL = 0x7F;
+// The sequences (after ESC) that begin and end a bracketed paste.
+constexpr char PASTE_START_SEQUENCE[] = "[200~";
+constexpr char PASTE_END_BYTES[] = "\x1b[201~";
+constexpr std::size_t PASTE_END_LENGTH = sizeof PASTE_END_BYTES - 1;
 constexpr std::size_t LONGEST_SEQUENCE = 16;  // longer ones match no entry anyway
 
 bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -56,12 +60,16 @@ void addExtended(std::vector<int>& codes, int scanCode) {
 }  // namespace
 
 void KeyDecoder::feed(unsigned char byte, std::vector<int>& codes) {
+  if (pasting_) {
+    feedPaste(byte, codes);
+    return;
+  }
   switch (state_) {
     case State::ground:
       feedGround(byte, codes);
       return;
     case State::utf8:
-      feedUtf8(byte, codes);
+      if (!continueUtf8(byte, codes)) feedGround(byte, codes);
       return;
     case State::escape:
       if (byte == '[') {
@@ -117,7 +125,15 @@ void KeyDecoder::feedGround(unsigned char byte, std::vector<int>& codes) {
     codes.push_back(KEY_BACKSPACE);
   } else if (byte < 0x80) {
     codes.push_back(byte);
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
+  } else {
+    beginUtf8(byte);
+  }
+}
+
+// A lead byte begins a character; any other byte of 0x80 and above (a stray
+// continuation byte, 0xC0, 0xC1, 0xF5-0xFF) is no character and is dropped.
+void KeyDecoder::beginUtf8(unsigned char byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) {
     state_ = State::utf8;
     character_ = byte & 0x1F;
     continuationBytesLeft_ = 1;
@@ -133,25 +149,24 @@ void KeyDecoder::feedGround(unsigned char byte, std::vector<int>& codes) {
     continuationBytesLeft_ = 3;
     smallestCharacter_ = 0x10000;
   }
-  // Any other byte (a stray continuation byte, 0xC0, 0xC1, 0xF5-0xFF) is
-  // no character at all and is dropped.
 }
 
-void KeyDecoder::feedUtf8(unsigned char byte, std::vector<int>& codes) {
+// False when the byte cannot continue the character begun: the character
+// is dropped, and the byte is the caller's to decode afresh.
+bool KeyDecoder::continueUtf8(unsigned char byte, std::vector<int>& codes) {
   if ((byte & 0xC0) != 0x80) {
-    // The character was broken off: drop it and decode this byte afresh.
     state_ = State::ground;
-    feedGround(byte, codes);
-    return;
+    return false;
   }
   character_ = (character_ << 6) | (byte & 0x3F);
-  if (--continuationBytesLeft_ > 0) return;
+  if (--continuationBytesLeft_ > 0) return true;
   state_ = State::ground;
   bool wellFormed = character_ >= smallestCharacter_ && character_ <= 0x10FFFF &&
                     !(character_ >= 0xD800 && character_ <= 0xDFFF);
-  if (!wellFormed) return;
+  if (!wellFormed) return true;
   int key = unicodeToCp437Key(character_);
   if (key >= 0) codes.push_back(key);
+  return true;
 }
 
 void KeyDecoder::appendToSequence(unsigned char byte) {
@@ -164,6 +179,14 @@ void KeyDecoder::appendToSequence(unsigned char byte) {
 
 void KeyDecoder::finishSequence(std::vector<int>& codes) {
   state_ = State::ground;
+  if (!sequenceTooLong_ && sequence_ == PASTE_START_SEQUENCE) {
+    pasting_ = true;
+    endMatched_ = 0;
+    codes.push_back(PASTE_BEGIN);
+    return;
+  }
+  // The end of a paste that was already taken as cut off is no key.
+  if (!sequenceTooLong_ && sequence_ == PASTE_END_BYTES + 1) return;
   if (!sequenceTooLong_) {
     for (const SequenceKey& key : sequenceKeys) {
       if (sequence_ == key.sequence) {
@@ -190,7 +213,46 @@ void KeyDecoder::abandonSequence(std::vector<int>& codes) {
   }
 }
 
+// Inside a paste: the end marker is looked for byte by byte; bytes that
+// turn out not to be it are pasted text like the rest.
+void KeyDecoder::feedPaste(unsigned char byte, std::vector<int>& codes) {
+  if (byte == static_cast<unsigned char>(PASTE_END_BYTES[endMatched_])) {
+    if (++endMatched_ == PASTE_END_LENGTH) endPaste(codes);
+    return;
+  }
+  const std::size_t held = endMatched_;
+  endMatched_ = 0;
+  for (std::size_t i = 0; i < held; ++i)
+    feedPastedByte(static_cast<unsigned char>(PASTE_END_BYTES[i]), codes);
+  if (byte == ESC) {
+    endMatched_ = 1;
+    return;
+  }
+  feedPastedByte(byte, codes);
+}
+
+void KeyDecoder::feedPastedByte(unsigned char byte, std::vector<int>& codes) {
+  if (state_ == State::utf8 && continueUtf8(byte, codes)) return;
+  if (byte >= 0x80) {
+    beginUtf8(byte);
+  } else if (byte != 0) {
+    codes.push_back(byte);
+  }
+}
+
+// A character begun and a part of the end marker seen are dropped with it.
+void KeyDecoder::endPaste(std::vector<int>& codes) {
+  pasting_ = false;
+  endMatched_ = 0;
+  state_ = State::ground;
+  codes.push_back(PASTE_END);
+}
+
 void KeyDecoder::timeout(std::vector<int>& codes) {
+  if (pasting_) {
+    endPaste(codes);
+    return;
+  }
   switch (state_) {
     case State::ground:
       return;

@@ -14,6 +14,11 @@ constexpr int KEY_UNKNOWN_SEQUENCE = 0xFE;
 // How long a lone ESC, or an escape sequence or UTF-8 character begun, waits
 // for its next byte before it is ended.
 constexpr int KEY_BYTE_WAIT_MS = 25;
+// How long a paste waits for its next byte before it is taken as cut off
+// (its end marker lost) and ended. A terminal sends a paste at once, but
+// over a slow connection it can come in pieces; a piece taken for typing
+// would run as commands.
+constexpr int PASTE_BYTE_WAIT_MS = 1000;
 
 // A decoder fed byte by byte. Every byte is consumed: a byte that cannot
 // continue what is pending ends it and is then decoded on its own.
@@ -28,25 +33,40 @@ constexpr int KEY_BYTE_WAIT_MS = 25;
 //   lacks are ignored. A broken UTF-8 sequence (a lead byte not followed by
 //   enough continuation bytes, a stray continuation byte, an overlong form, a
 //   surrogate) is dropped; only its own bytes are lost.
+// - Bracketed paste: ESC [ 200 ~ gives PASTE_BEGIN; what follows is pasted
+//   text up to ESC [ 201 ~, which gives PASTE_END. Inside, every byte is a
+//   character (ESC and the other control codes included, NUL dropped; UTF-8
+//   decoded as above), never a key. A paste cut off by the wait ends there,
+//   with PASTE_END. ESC [ 201 ~ outside a paste is no key at all.
 class KeyDecoder {
  public:
   // Takes one byte; appends the codes of every key it completes.
   void feed(unsigned char byte, std::vector<int>& codes);
-  // No byte came within KEY_BYTE_WAIT_MS: ends whatever waits.
+  // No byte came within byteWaitMs(): ends whatever waits.
   void timeout(std::vector<int>& codes);
-  // True while a begun key waits for more bytes (the reader must time it out).
-  bool waiting() const { return state_ != State::ground; }
+  // True while a begun key or a paste waits for more bytes (the reader must
+  // time it out after byteWaitMs()).
+  bool waiting() const { return state_ != State::ground || pasting_; }
+  int byteWaitMs() const { return pasting_ ? PASTE_BYTE_WAIT_MS : KEY_BYTE_WAIT_MS; }
+  // True between a paste's beginning and its end.
+  bool pasting() const { return pasting_; }
 
  private:
   enum class State { ground, escape, csi, linuxFunction, ss3, utf8 };
   void feedGround(unsigned char byte, std::vector<int>& codes);
-  void feedUtf8(unsigned char byte, std::vector<int>& codes);
+  void beginUtf8(unsigned char byte);
+  bool continueUtf8(unsigned char byte, std::vector<int>& codes);
   void feedSequence(unsigned char byte, bool continues, std::vector<int>& codes);
   void appendToSequence(unsigned char byte);
   void finishSequence(std::vector<int>& codes);
   void abandonSequence(std::vector<int>& codes);
+  void feedPaste(unsigned char byte, std::vector<int>& codes);
+  void feedPastedByte(unsigned char byte, std::vector<int>& codes);
+  void endPaste(std::vector<int>& codes);
 
   State state_ = State::ground;
+  bool pasting_ = false;
+  std::size_t endMatched_ = 0;  // bytes of the paste's end marker seen so far
   std::string sequence_;  // the bytes after ESC
   bool sequenceTooLong_ = false;
   char32_t character_ = 0;

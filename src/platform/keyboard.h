@@ -3,10 +3,15 @@
 
 #include <deque>
 
+// Text the terminal marks as pasted comes from a key source between these
+// two codes: the codes between them are the pasted characters (CP437 bytes,
+// control codes as they came), never keys.
+constexpr int PASTE_BEGIN = 0x100, PASTE_END = 0x101;
+
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Waits for and returns the next code, 0 to 255.
+  // Waits for and returns the next code: 0 to 255, or a paste's marker.
   virtual int nextKey() = 0;
 };
 
@@ -21,6 +26,11 @@ class ScriptedKeys : public KeySource {
   void add(int code) { codes_.push_back(code); }
   void addText(const char* text) { while (*text) codes_.push_back(static_cast<unsigned char>(*text++)); }
   void addExtended(int scanCode) { codes_.push_back(0); codes_.push_back(scanCode); }
+  void addPaste(const char* text) {
+    codes_.push_back(PASTE_BEGIN);
+    addText(text);
+    codes_.push_back(PASTE_END);
+  }
   bool empty() const { return codes_.empty(); }
   int nextKey() override;
 
@@ -31,8 +41,15 @@ class ScriptedKeys : public KeySource {
 // Installs the key source (null: the default, which has no keys and throws).
 void setKeySource(KeySource* source);
 
-// Flushes the display, runs any pending termination, then reads one code.
+// Flushes the display, runs any pending termination, then reads one key's
+// code (0 to 255). A paste is never read as keys: it is read to its end and
+// dropped, the paste refusal runs once for it, and the next code is read.
 int readKey();
+// The same, but a paste comes as it is: PASTE_BEGIN, its characters (read
+// without a flush between them), PASTE_END. For line input, which types it.
+int readInputCode();
+// What a dropped paste gets (the browser's error beep); null: nothing.
+void setPasteRefusal(void (*refusal)());
 
 // Scan codes of the extended keys.
 constexpr int KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_LEFT = 75, KEY_RIGHT = 77,

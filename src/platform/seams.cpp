@@ -1,4 +1,4 @@
-// The default seams: silent speaker, instant pauses, no display, no keys, fd 1 for output.
+// The default seams (silent speaker, instant pauses, no display, no keys, fd 1 for output) and the key reads above them.
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,12 +64,18 @@ Speaker* currentSpeaker = &silentSpeaker;
 PauseClock* currentClock = &instantClock;
 OutputSink* currentSink = &descriptorOne;
 
+void (*pasteRefusal)() = nullptr;
+bool insidePaste = false;  // a paste has begun and not yet ended
+
 }  // namespace
 
 void setDisplay(Display* d) { currentDisplay = d != nullptr ? d : &noDisplay; }
 Display& display() { return *currentDisplay; }
 
-void setKeySource(KeySource* source) { currentKeys = source != nullptr ? source : &noKeys; }
+void setKeySource(KeySource* source) {
+  currentKeys = source != nullptr ? source : &noKeys;
+  insidePaste = false;
+}
 
 int ScriptedKeys::nextKey() {
   if (codes_.empty()) throw KeysExhausted{};
@@ -78,13 +84,30 @@ int ScriptedKeys::nextKey() {
   return code;
 }
 
-int readKey() {
-  currentDisplay->flush();
+int readInputCode() {
+  // The pasted characters come at once: the screen is brought up to date
+  // when the paste has been read, not at each of them.
+  if (!insidePaste) currentDisplay->flush();
   runPendingTermination();
   int code = currentKeys->nextKey();
   runPendingTermination();
+  if (code == PASTE_BEGIN) insidePaste = true;
+  if (code == PASTE_END) insidePaste = false;
   return code;
 }
+
+int readKey() {
+  for (;;) {
+    const int code = readInputCode();
+    if (code <= 0xFF) return code;
+    if (code != PASTE_BEGIN) continue;  // an end without its paste
+    while (readInputCode() != PASTE_END) {
+    }
+    if (pasteRefusal != nullptr) pasteRefusal();
+  }
+}
+
+void setPasteRefusal(void (*refusal)()) { pasteRefusal = refusal; }
 
 void setSpeaker(Speaker* speaker) { currentSpeaker = speaker != nullptr ? speaker : &silentSpeaker; }
 

@@ -20,6 +20,11 @@ namespace {
 
 constexpr char SIZE_NOTICE[] = "ZANTOR needs a terminal of 80 columns and 25 rows.";
 constexpr long long WORK_FLUSH_INTERVAL_MS = 20;
+// The terminal's bracketed paste mode: a paste comes between ESC [ 200 ~ and
+// ESC [ 201 ~, so the key decoder can tell it from typing. On in full-screen
+// mode only: a viewer, and the shell afterwards, get pastes as they expect.
+constexpr char BRACKETED_PASTE_ON[] = "\x1b[?2004h";
+constexpr char BRACKETED_PASTE_OFF[] = "\x1b[?2004l";
 
 // PC colour numbers (blue first) as curses numbers (red first).
 constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -108,11 +113,13 @@ void TerminalDisplay::enterFullScreen() {
   drawWholeModel();
   lastFlushMs_ = 0;
   flush();
+  writeAll(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
 }
 
 void TerminalDisplay::leaveFullScreen() {
   if (!fullScreen_) return;
   fullScreen_ = false;
+  writeAll(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
   // Cooked mode and a visible cursor, as the terminal was found.
   endwin();
   // The terminal is left cleared, the cursor at its top-left.

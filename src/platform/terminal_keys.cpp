@@ -15,12 +15,14 @@ bool TerminalKeys::readAvailable() {
   ssize_t count = read(descriptor_, bytes, sizeof bytes);
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
   if (count <= 0) return false;
-  if (display_ != nullptr && display_->showingSizeNotice()) {
-    decoder_ = KeyDecoder{};  // keys typed blind are dropped, begun ones too
-    return true;
-  }
   std::vector<int> codes;
   for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i], codes);
+  if (display_ != nullptr && display_->showingSizeNotice()) {
+    // Keys typed blind are dropped, begun ones too. A paste's markers are
+    // kept (its text is not), so the rest of a paste begun is never keys.
+    std::erase_if(codes, [](int code) { return code != PASTE_BEGIN && code != PASTE_END; });
+    if (!decoder_.pasting()) decoder_ = KeyDecoder{};
+  }
   codes_.insert(codes_.end(), codes.begin(), codes.end());
   lastByteMs_ = monotonicMilliseconds();
   return true;
@@ -29,16 +31,20 @@ bool TerminalKeys::readAvailable() {
 int TerminalKeys::nextKey() {
   for (;;) {
     runPendingTermination();
-    if (display_ != nullptr) display_->flush();  // draws a resize, shows the size notice
+    // Codes decoded already go out without a flush each (a paste brings
+    // thousands at once); before a wait the screen is brought up to date.
     bool waitingForSize = display_ != nullptr && display_->showingSizeNotice();
     if (!waitingForSize && !codes_.empty()) {
       int code = codes_.front();
       codes_.pop_front();
       return code;
     }
+    if (display_ != nullptr) display_->flush();  // draws a resize, shows the size notice
+    waitingForSize = display_ != nullptr && display_->showingSizeNotice();
+    if (!waitingForSize && !codes_.empty()) continue;
     int waitMs = -1;
     if (decoder_.waiting()) {
-      long long left = lastByteMs_ + KEY_BYTE_WAIT_MS - monotonicMilliseconds();
+      long long left = lastByteMs_ + decoder_.byteWaitMs() - monotonicMilliseconds();
       if (left <= 0) {
         std::vector<int> codes;
         decoder_.timeout(codes);

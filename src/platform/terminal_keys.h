@@ -17,10 +17,12 @@ class TerminalKeys : public KeySource {
       : descriptor_(descriptor), display_(display) {}
 
   // Waits on the terminal and the signal self-pipe together: a lone ESC is
-  // ended after KEY_BYTE_WAIT_MS, a signal wakes it at once (a termination
-  // then runs), a resize redraws. While the size notice shows, keys wait and
-  // bytes typed are dropped. An end of file or an error on the terminal is
-  // taken as SIGHUP; if the ending is already running, Esc is returned.
+  // ended after KEY_BYTE_WAIT_MS (a paste cut off after PASTE_BYTE_WAIT_MS),
+  // a signal wakes it at once (a termination then runs), a resize redraws.
+  // While the size notice shows, keys wait and bytes typed are dropped (a
+  // paste keeps its markers, its text dropped). An end of file or an error
+  // on the terminal is taken as SIGHUP; if the ending is already running,
+  // Esc is returned.
   int nextKey() override;
 
  private:

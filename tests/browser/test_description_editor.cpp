@@ -161,6 +161,20 @@ TEST_F(DescriptionEditorTest, EditingKeys) {
   }
 }
 
+// A paste is typed, not read as keys: its line break does not end the
+// input, and it and the other control codes are dropped.
+TEST_F(DescriptionEditorTest, APasteIsTypedWithoutItsLineBreaks) {
+  keys.script.addPaste("Sunset at the lake\r\nbeautiful\tcolours\x1b[B");
+  keys.script.addText("!");
+  keys.script.add(KEY_ENTER);
+  editDescription();
+  EXPECT_EQ(stored(), "         Sunset at the lakebeautifulcolours[B!\n");
+  EXPECT_EQ(screenText(12, DESCRIPTION_SCREEN_ROW, 37), "Sunset at the lakebeautifulcolours[B!");
+  EXPECT_EQ(catalogue.editCount, 1);
+  EXPECT_TRUE(speaker.events.empty());
+  EXPECT_TRUE(keys.script.empty());
+}
+
 // The block changes only when the input ends, so an interruption during the
 // typing leaves the whole old description in the table.
 TEST_F(DescriptionEditorTest, OldDescriptionStaysUntilEnter) {

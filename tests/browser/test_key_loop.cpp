@@ -1,10 +1,13 @@
 // The key loop: navigation over several catalogue sizes, marks, keys without a command, and the command keys.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/file_faults.h"
+#include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
@@ -213,6 +217,24 @@ TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
   EXPECT_TRUE(log.messages.empty());
 }
 
+// A paste in the list is never read as keys (its "b" would rebuild, its "e"
+// edit): each paste is dropped whole with one error beep, and nothing else
+// happens.
+TEST_F(KeyLoopTest, APasteInTheListIsDroppedWithOneErrorBeep) {
+  start(15, {1, 2});
+  keys.addPaste("Sunset at the lake\r\nbeautiful colours");
+  keys.addPaste(std::string(600, 'w').c_str());
+  run();
+  EXPECT_EQ(speaker.events, (std::vector<ToneEvent>{{ERROR_HZ, 50}, {ERROR_HZ, 50}}));
+  EXPECT_TRUE(log.messages.empty());
+  EXPECT_EQ(catalogue.listCursor.page, 1);
+  EXPECT_EQ(catalogue.listCursor.row, 2);
+  EXPECT_EQ(catalogue.editCount, 0);
+  for (int n = 0; n < 15; ++n) EXPECT_EQ(catalogue.markTable[n], UNMARKED);
+  EXPECT_FALSE(listRedrawn());
+  expectHighlightAtCursor();
+}
+
 TEST_F(KeyLoopTest, WriteSavesAndClearsTheEditCount) {
   for (int key : {'W', 'w'}) {
     start(12, {1, 1});
@@ -334,7 +356,24 @@ TEST_F(KeyLoopTest, DownIsNotPrint) {
   setenv("PATH", savedPath.c_str(), 1);
 }
 
+// A viewer batch file of the test's own, on PATH, that shows nothing.
+class ViewerOnPath {
+ public:
+  ViewerOnPath() {
+    const char* path = std::getenv("PATH");
+    saved_ = path != nullptr ? path : "";
+    writeWholeFile(bin_.file("ZANTORV.BAT"), "exit 0\n");
+    setenv("PATH", (bin_.path() + ":" + saved_).c_str(), 1);
+  }
+  ~ViewerOnPath() { setenv("PATH", saved_.c_str(), 1); }
+
+ private:
+  ScratchDirectory bin_;
+  std::string saved_;
+};
+
 TEST_F(KeyLoopTest, EnterViewsAndClearsEveryMark) {
+  ViewerOnPath viewer;
   start(12, {1, 0});
   catalogue.markTable[3] = MARKED;
   setCursorShape(CURSOR_NORMAL);  // as a return from the viewers can leave it
@@ -346,6 +385,26 @@ TEST_F(KeyLoopTest, EnterViewsAndClearsEveryMark) {
   EXPECT_TRUE(listRedrawn());
   expectHighlightAtCursor();
   EXPECT_EQ(screenRow(3)[0], ' ');
+}
+
+// Enter without a viewer batch file shows nothing, so it leaves the marks as
+// they were before it, the current entry's too.
+TEST_F(KeyLoopTest, EnterWithoutAViewerKeepsTheMarksAsTheyWere) {
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  ScratchDirectory emptyPath;
+  setenv("PATH", emptyPath.path().c_str(), 1);
+  start(12, {1, 1});
+  catalogue.markTable[3] = MARKED;
+  keys.add(KEY_ENTER);
+  keys.add('x');  // the key "Cannot find ZANTORV.BAT" waits for
+  run();
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(log.messages, std::vector<std::string>{"       Cannot find ZANTORV.BAT"});
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(catalogue.markTable[n], n == 3 ? MARKED : UNMARKED) << n;
+  EXPECT_TRUE(listRedrawn());
+  expectHighlightAtCursor();
+  EXPECT_EQ(screenRow(5)[0], ' ');
 }
 
 TEST_F(KeyLoopTest, EditThenTheListShowsTheNewDescription) {
@@ -403,6 +462,100 @@ TEST_F(RebuildTest, NewCatalogueStartsOnTheFirstEntry) {
   EXPECT_EQ(countAttribute(REVERSE), 12);
   EXPECT_TRUE(attributesAre(3, 3, 12, REVERSE));
   EXPECT_EQ(screenText(65, 24, 3), "002");
+}
+
+// At a question or a key wait a paste is no answer and no key: it is
+// dropped with one error beep, and the box still waits.
+TEST_F(RebuildTest, APasteAnswersNoQuestionAndEndsNoWait) {
+  start(12, {1, 1});
+  catalogue.editCount = 1;
+  injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
+  keys.add('b');
+  keys.addPaste("n");  // at "Save changes to ZANTOR.CAT?"
+  keys.add('y');
+  keys.addPaste(" ");  // at the key wait of "Cannot write ZANTOR.CAT"
+  keys.add(' ');
+  run();
+  resetFileFaults();
+  EXPECT_EQ(log.messages, (std::vector<std::string>{"     Save changes to ZANTOR.CAT?",
+                                                    "  Copying ZANTOR.CAT to ZANTOR.TMP",
+                                                    "         Writing ZANTOR.CAT",
+                                                    "       Cannot write ZANTOR.CAT"}));
+  EXPECT_EQ(speaker.count(ERROR_HZ), 2);
+  EXPECT_EQ(catalogue.editCount, 1);
+  EXPECT_EQ(currentEntryNumber(), 11);
+}
+
+// The names in a directory.
+std::set<std::string> namesIn(const std::string& path) {
+  std::set<std::string> names;
+  DIR* listing = opendir(path.c_str());
+  if (listing == nullptr) return names;
+  while (dirent* entry = readdir(listing))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.insert(entry->d_name);
+  closedir(listing);
+  return names;
+}
+
+// A rebuild that is not made leaves everything as it was: nothing scanned or
+// written, the table, the marks and the cursor untouched. Esc cancels it at
+// the include question and at the save question before it; a save that
+// fails abandons it.
+TEST_F(RebuildTest, ARebuildNotMadeLeavesTheTableTheMarksAndTheCursor) {
+  const std::string include = " Include current catalogue entries?";
+  const std::string save = "     Save changes to ZANTOR.CAT?";
+  struct Case {
+    const char* what;
+    bool edited;
+    bool saveFails;
+    std::vector<int> keys;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"Esc at the include question", false, false, {'b', KEY_ESC}, {include}},
+      {"Esc at the save question", true, false, {'B', KEY_ESC}, {save}},
+      {"a save that fails", true, true, {'b', 'y', ' '},
+       {save, "  Copying ZANTOR.CAT to ZANTOR.TMP", "         Writing ZANTOR.CAT",
+        "       Cannot write ZANTOR.CAT"}},
+  };
+  const std::string edited = "         edited, not saved\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetCatalogueStore();
+    unlink(directory.file("ZANTOR.TMP").c_str());
+    start(12, {1, 1});
+    writeFileBytes(directory.file("NEW.GIF"), makeGif(GifLayout{}));
+    catalogue.markTable[3] = MARKED;
+    catalogue.markTable[11] = MARKED;
+    if (c.edited) {
+      std::strcpy(entryAt(11).descriptionBlock, edited.c_str());
+      catalogue.editCount = 1;
+    }
+    if (c.saveFails) injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
+    const long blocks = blocksInUse();
+    for (int code : c.keys) keys.add(code);
+    run();
+    resetFileFaults();
+
+    EXPECT_EQ(log.messages, c.shown);
+    EXPECT_EQ(catalogue.listCursor.page, 1);
+    EXPECT_EQ(catalogue.listCursor.row, 1);
+    for (int n = 0; n < 12; ++n)
+      EXPECT_EQ(catalogue.markTable[n], n == 3 || n == 11 ? MARKED : UNMARKED) << n;
+    EXPECT_EQ(catalogue.entryCount, 12);
+    EXPECT_EQ(blocksInUse(), blocks);
+    EXPECT_EQ(catalogue.editCount, c.edited ? 1 : 0);
+    EXPECT_STREQ(entryAt(11).descriptionBlock,
+                 c.edited ? edited.c_str() : (descriptionLineFor(11) + "\n").c_str());
+    EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(12));
+    // Only the failed save made its backup copy; no scan file, no new file.
+    std::set<std::string> files = {"NEW.GIF", "ZANTOR.CAT"};
+    if (c.saveFails) files.insert("ZANTOR.TMP");
+    EXPECT_EQ(namesIn(directory.path()), files);
+    EXPECT_TRUE(listRedrawn());
+    expectHighlightAtCursor();
+  }
 }
 
 }  // namespace

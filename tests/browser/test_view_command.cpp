@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/dos_files.h"
 #include "support/catalogue_fixture.h"
+#include "support/key_read_log.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
 #include "support/table_fixture.h"
@@ -251,16 +252,22 @@ TEST_F(ViewCommandTest, BatchFileForms) {
   }
 }
 
-TEST_F(ViewCommandTest, MissingBatchFileReportsNothingAndClearsTheMarks) {
+// Without the batch file nothing can be shown: one message with its key
+// wait, full-screen mode never left, and the marks kept for a later Enter.
+TEST_F(ViewCommandTest, MissingBatchFileIsReportedOnceAndKeepsTheMarks) {
   fillNumberedEntries(3);
   mark({0, 2});
-  viewMarkedPictures();
+  KeyReadLog keys;
+  keys.add(' ');
+  EXPECT_FALSE(viewMarkedPictures());
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(keys.boxTexts, std::vector<std::string>{"       Cannot find ZANTORV.BAT"});
   EXPECT_TRUE(logged().empty());
-  expectNoMarks();
+  EXPECT_EQ(catalogue.markTable[0], MARKED);
+  EXPECT_EQ(catalogue.markTable[1], UNMARKED);
+  EXPECT_EQ(catalogue.markTable[2], MARKED);
+  EXPECT_TRUE(display.events.empty()) << "full-screen mode was left";
   EXPECT_TRUE(console.fullScreen);
-  EXPECT_EQ(screenText(1, 1, 16), "     ZANTOR v1.0");
-  EXPECT_EQ(screenText(22, 12, 20), std::string(20, ' '));  // no message box
-  EXPECT_EQ(display.events, (std::vector<std::string>{"leave after 0", "enter after 0"}));
 }
 
 }  // namespace

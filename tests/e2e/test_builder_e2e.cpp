@@ -10,6 +10,7 @@
 #include "e2e/tmux_session.h"
 #include "support/gif_fixture.h"
 #include "support/process_settings.h"
+#include "support/turkish_locale.h"
 
 namespace {
 
@@ -43,8 +44,10 @@ class BuilderEndToEnd : public ::testing::Test {
     setFileTime(path, year, month, day, hour, minute);
   }
 
-  void start() {
-    tmux.start("TZ=UTC; export TZ; " + TmuxSession::zantorCommand({tmux.path("pics")}));
+  // `environment`: assignments put before the program, such as a locale's.
+  void start(const std::string& environment = "") {
+    tmux.start("TZ=UTC; export TZ; " + environment + " " +
+               TmuxSession::zantorCommand({tmux.path("pics")}));
   }
 
   // Polls the catalogue file until it holds exactly `content`.
@@ -117,6 +120,31 @@ TEST_F(BuilderEndToEnd, ASavedDescriptionSurvivesARebuildAnsweredYes) {
   EXPECT_TRUE(tmux.waitForText("002 GIF(s) found")) << tmux.capture();
   EXPECT_EQ(tmux.capture().find("APPLE"), std::string::npos) << tmux.capture();
   EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+  endZantor(tmux);
+}
+
+// Under Turkish case rules the capital of 'i' is no ASCII letter; "gif"
+// still matches "*.GIF", at start-up and on B answered y.
+TEST_F(BuilderEndToEnd, LowerCaseNamesAreCataloguedInATurkishLocale) {
+  writePicture("cat.gif", false, 1994, 3, 15, 14, 7);
+  writePicture("dog.gif", true, 2000, 1, 1, 0, 5);
+  start(turkishLocaleAssignments());
+  answerWait(tmux, NOT_FOUND);
+  const std::string cat = "cat      gif  89a    2x  2x2   GS     1000  03-15-94   2:07p";
+  const std::string dog = "dog      gif  87a  640x480x256 GI     1500  01-01-00  12:05a";
+  const std::string catalogue = cat + "\r\n  \r\n" + dog + "\r\n  \r\n";
+  ASSERT_TRUE(tmux.waitForText(dog)) << tmux.capture();
+  EXPECT_NE(tmux.capture().find(cat), std::string::npos) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("002 GIF(s) found"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogue);
+
+  tmux.sendKeys({"b"});
+  ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?")) << tmux.capture();
+  tmux.sendKeys({"y"});
+  ASSERT_TRUE(tmux.waitForGone("Include current catalogue entries?")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText(dog)) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("002 GIF(s) found"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogue);
   endZantor(tmux);
 }
 

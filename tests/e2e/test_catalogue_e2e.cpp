@@ -1,4 +1,4 @@
-// End to end in tmux: a hand-made catalogue of 25 pairs browsed, marked, saved with W and left with Esc.
+// End to end in tmux: a hand-made catalogue of 25 pairs browsed, marked, saved with W, a rebuild cancelled with Esc, and left.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -192,6 +192,54 @@ TEST(CatalogueEndToEnd, ASecondRunAsksBeforeReplacingWhatTheFirstSaved) {
   EXPECT_EQ(first.readFile("pics/ZANTOR.TMP"), firstSaved) << "the overwritten catalogue is the backup";
   ASSERT_TRUE(second.waitForGone("Writing ZANTOR.CAT")) << second.capture();
   endZantor(second);
+}
+
+// Esc at the rebuild's question, and at the save question before it,
+// cancels the rebuild: no picture of this catalogue exists, so a rebuild
+// would have ended the run with "No GIF files found.".
+TEST(CatalogueEndToEnd, EscCancelsTheRebuildAtEitherQuestion) {
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  const std::string original = catalogueText(25);
+  tmux.writeFile("pics/ZANTOR.CAT", original);
+  tmux.start(TmuxSession::zantorCommand({tmux.path("pics")}));
+  ASSERT_TRUE(waitForHighlight(tmux, 0, 3)) << tmux.captureWithAttributes();
+  tmux.sendKeys({"Down", "Down", "Space"});
+  const std::string marked = "\u221A " + entryLineFor(2);
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) { return tmux.row(7) == marked; }))
+      << tmux.capture();
+
+  tmux.sendKeys({"b"});
+  ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?")) << tmux.capture();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForGone("Include current catalogue entries?")) << tmux.capture();
+  ASSERT_TRUE(waitForHighlight(tmux, 2, 7)) << tmux.captureWithAttributes();
+  EXPECT_EQ(tmux.row(7), marked);
+  EXPECT_NE(tmux.row(24).find("025 GIF(s) found"), std::string::npos) << tmux.capture();
+
+  // An unsaved description: B asks to save it first.
+  tmux.sendKeys({"e"});
+  tmux.sendText("Not saved yet");
+  ASSERT_TRUE(tmux.waitForText("           Not saved yet")) << tmux.capture();
+  tmux.sendKeys({"Enter", "b"});
+  ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForGone("Save changes to ZANTOR.CAT?")) << tmux.capture();
+  ASSERT_TRUE(waitForHighlight(tmux, 2, 7)) << tmux.captureWithAttributes();
+  EXPECT_EQ(tmux.capture().find("Include current"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.row(7), marked);
+  EXPECT_EQ(tmux.row(8), "           Not saved yet");
+
+  // Nothing was scanned or written.
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), original);
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.TMP"));
+  EXPECT_FALSE(tmux.fileExists("TMP1.$$$"));
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+  tmux.sendKeys({"n"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), original);
 }
 
 }  // namespace

@@ -87,6 +87,27 @@ TEST(CommandsEndToEnd, EnterShowsTheMarkedPicturesThroughTheViewerBatchFile) {
   endZantor(tmux);
 }
 
+// No ZANTORV.BAT in the current directory or on PATH: Enter says so once,
+// with its key wait, and nothing was shown, so the marks stay.
+TEST(CommandsEndToEnd, EnterWithoutZantorvBatSaysSoOnceAndKeepsTheMarks) {
+  TmuxSession tmux;
+  makePictureDirectory(tmux, 4);
+  ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0777), 0);
+  tmux.start("PATH=" + TmuxSession::shellQuote(tmux.path("bin")) + "; export PATH; " +
+             TmuxSession::zantorCommand({tmux.path("pics")}));
+  ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+  tmux.sendKeys({"Down", "Space", "Down", "Space", "Down", "Enter"});
+  answerWait(tmux, "       Cannot find ZANTORV.BAT");
+  EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "1") << "full-screen mode was left";
+  ASSERT_TRUE(tmux.waitForGone("Cannot find ZANTORV.BAT")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("PIC00003 GIF")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("Press any key"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.row(5), "\u221A " + entryLineFor(1));
+  EXPECT_EQ(tmux.row(7), "\u221A " + entryLineFor(2));
+  EXPECT_EQ(tmux.row(9), "  " + entryLineFor(3)) << "the entry Enter was pressed on";
+  endZantor(tmux);
+}
+
 TEST(CommandsEndToEnd, PPrintsTheCatalogueThroughLp) {
   TmuxSession tmux;
   makePictureDirectory(tmux, 2);

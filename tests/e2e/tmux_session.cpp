@@ -117,6 +117,11 @@ void TmuxSession::sendText(const std::string& text) {
   tmux({"send-keys", "-l", "-t", target_, text});
 }
 
+void TmuxSession::paste(const std::string& text) {
+  tmux({"set-buffer", "-b", "e2e-paste", "--", text});
+  tmux({"paste-buffer", "-p", "-d", "-b", "e2e-paste", "-t", target_});
+}
+
 std::string TmuxSession::capture() const {
   std::string screen = tmux({"capture-pane", "-p", "-t", target_});
   if (!screen.empty() && screen.back() == '\n') screen.pop_back();

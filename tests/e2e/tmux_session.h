@@ -51,6 +51,9 @@ class TmuxSession {
   void sendKeys(const std::vector<std::string>& keys);
   // Sends the text literally, byte for byte (UTF-8 for characters beyond ASCII).
   void sendText(const std::string& text);
+  // Pastes the text as a terminal does: between the bracketed paste markers
+  // when the program has turned that mode on, and each line break as CR.
+  void paste(const std::string& text);
 
   // The visible screen: one line per row joined by '\n', trailing blanks cut.
   std::string capture() const;

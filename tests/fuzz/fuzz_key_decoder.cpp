@@ -1,4 +1,4 @@
-// Fuzz target: the terminal key decoder on arbitrary byte streams: every byte consumed, only the keys of the key table, every wait ended.
+// Fuzz target: the terminal key decoder on arbitrary byte streams: every byte consumed, only the keys of the key table and whole pastes, every wait ended.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,11 +32,24 @@ bool isTableCode(int code) {
   return (code >= 1 && code <= 0x7E) || (code >= 0x80 && code <= 0xFF);
 }
 
-// The codes split into keys; fails on anything the table does not give.
+// A paste from PASTE_BEGIN at `at` to its PASTE_END, which it must have, with
+// only characters between; gives the index of the end.
+std::size_t skipPaste(const std::vector<int>& codes, std::size_t at, const char* when) {
+  for (++at; at < codes.size() && codes[at] != PASTE_END; ++at) {
+    if (codes[at] < 1 || codes[at] > 0xFF) fuzzFailure("%s: code %d inside a paste", when, codes[at]);
+  }
+  if (at == codes.size()) fuzzFailure("%s: a paste without its end", when);
+  return at;
+}
+
+// The codes split into keys (a whole paste counts as one); fails on anything
+// the table does not give.
 std::size_t countKeys(const std::vector<int>& codes, const char* when) {
   std::size_t keys = 0;
   for (std::size_t i = 0; i < codes.size(); ++i, ++keys) {
-    if (codes[i] == 0) {
+    if (codes[i] == PASTE_BEGIN) {
+      i = skipPaste(codes, i, when);
+    } else if (codes[i] == 0) {
       if (i + 1 == codes.size()) fuzzFailure("%s: an extended key without its scan code", when);
       if (!isTableScanCode(codes[++i]))
         fuzzFailure("%s: scan code %d is in no row of the key table", when, codes[i]);

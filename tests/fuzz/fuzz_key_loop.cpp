@@ -223,19 +223,21 @@ class CheckingKeys : public KeySource {
 // The commands that run other programs or rebuild, stubbed. Enter: the loop
 // has marked the current entry; viewing clears every mark and draws the
 // frame again, as coming back from the viewers does.
-void viewMarkedPictures() {
+bool viewMarkedPictures() {
   if (catalogue.markTable[currentEntryNumber()] != MARKED)
     fuzzFailure("Enter reached viewing with the current entry unmarked");
   for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = UNMARKED;
   drawScreenFrame();
+  return true;
 }
 
 // B: the table is given back and a catalogue of the size the next input byte
 // names (none at all included) is built and loaded.
-void rebuildCatalogue() {
+bool rebuildCatalogue() {
   releaseEntries();
   const int pairs = input.exhausted() ? 1 : input.next() % (LARGEST_CATALOGUE + 1);
   loadCatalogueOf(pairs);
+  return true;
 }
 
 // P: the printing box over the list, as the print shows it.

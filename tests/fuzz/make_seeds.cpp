@@ -164,6 +164,7 @@ void keyDecoderSeeds() {
   keys("utf8_ignored", "\xE2\x99\xAA\xE2\x82\xAC\xF0\x9F\x98\x80");
   keys("utf8_broken", "\xC3\x41\x80\xC0\xAF\xED\xA0\x80\xF8\xE2\x95");
   keys("typing", "Hello, world! ~`{}");
+  keys("bracketed_paste", "a\x1B[200~b\r\n\x1B[A\xC3\xA9\x1B[201x\x1B[20\x1B[201~c\x1B[201~\x1B[200~cut");
 }
 
 }  // namespace

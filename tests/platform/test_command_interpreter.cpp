@@ -43,6 +43,15 @@ TEST(BatchTranslation, ParametersBecomePositionalParameters) {
       {"echo a#b it's %1'\n", "echo a#b it's '\"$1\"''\n"},  // '#' inside a word is no comment
       {"echo \"# %1\"\n", "echo \"# $1\"\n"},
       {"echo \\# it's %1'\n", "echo \\# it's '\"$1\"''\n"},
+      // A here-document's body is text, not shell words: an apostrophe in it
+      // opens no quote, and %1 there is the path as the text's part.
+      {"cat <<EOF\nit's %1\nEOF\nviewer %1\n", "cat <<EOF\nit's $1\nEOF\nviewer \"$1\"\n"},
+      {"cat <<-'E F' >x\n\tit's\n\tE F\nviewer %1\n",
+       "cat <<-'E F' >x\n\tit's\n\tE F\nviewer \"$1\"\n"},
+      {"cat <<<\"it's\" %1\n", "cat <<<\"it's\" \"$1\"\n"},  // a here-string has no body
+      // Bash's $'...' quotes: \' is an apostrophe inside them, not their end.
+      {"x=$'it\\'s'\nviewer %1\n", "x=$'it\\'s'\nviewer \"$1\"\n"},
+      {"x=$'a %1\\t'\n", "x=$'a '\"$1\"$'\\t'\n"},
   };
   for (const TranslationCase& c : cases) EXPECT_EQ(translateBatchText(c.batch), c.script) << c.batch;
 }
@@ -129,6 +138,45 @@ TEST_F(CommandInterpreter, MissingBatchFileOrShellGivesMinusOne) {
   setenv("COMSPEC", (bin + "no-such-shell").c_str(), 1);
   EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
   EXPECT_FALSE(fileExists(log));
+}
+
+// The quoting forms of a shell after which a later %1 must still be the
+// path, as one argument: the batch text, the shell that runs it (COMSPEC,
+// or /bin/sh), and what the log must hold. LOG stands for the log's path.
+TEST_F(CommandInterpreter, ThePathIsOneArgumentAfterEveryQuotingForm) {
+  struct Form {
+    const char* what;
+    const char* shell;
+    const char* batch;
+    const char* logged;  // PATH stands for the picture's path
+  };
+  const Form forms[] = {
+      {"a here-document with an apostrophe", nullptr,
+       "cat <<EOF >> LOG\nit's %1\nEOF\n", "it's PATH\n"},
+      {"a quoted here-document delimiter", nullptr, "cat <<'EOF'\nit's\nEOF\n", ""},
+      {"<<- and two here-documents on a line", nullptr,
+       "cat <<-A >/dev/null; cat <<B >> LOG\n\tit's\n\tA\ndon't %1\nB\n", "don't PATH\n"},
+      {"bash's $'it\\'s'", "/bin/bash", "x=$'it\\'s'\n", ""},
+      {"%1 inside bash's $'...'", "/bin/bash",
+       "printf '%%s\\n' $'it\\'s %1' >> LOG\n", "it's PATH\n"},
+      {"case patterns in quotes", nullptr,
+       "case \"%1\" in \"it's\"*) ;; *\"'\"*) echo quoted >> LOG ;; esac\n", "quoted\n"},
+      {"${x#\\'}", nullptr, "x=\"'a\"; x=${x#\\'}; echo \"$x\" >> LOG\n", "a\n"},
+  };
+  const std::string picture = "/p/it's a \"dir\"/CAT.GIF";
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.what);
+    if (form.shell != nullptr) setenv("COMSPEC", form.shell, 1);
+    else unsetenv("COMSPEC");
+    std::string text = std::string(form.batch) + "printf '[%%s]\\n' %1 >> LOG\n";
+    std::string expected = std::string(form.logged) + "[PATH]\n";
+    for (std::size_t at; (at = text.find("LOG")) != std::string::npos;) text.replace(at, 3, "'" + log + "'");
+    for (std::size_t at; (at = expected.find("PATH")) != std::string::npos;) expected.replace(at, 4, picture);
+    writeWholeFile(work + "ZANTORV.BAT", text);
+    EXPECT_EQ(runCommandLine("ZANTORV.BAT", picture), 0);
+    EXPECT_EQ(fileOrMissing(log), expected) << translateBatchText(text);
+    unlink(log.c_str());
+  }
 }
 
 // The viewer gets Ctrl-C and broken pipes as usual, though ZANTOR ignores them meanwhile.

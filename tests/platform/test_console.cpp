@@ -207,16 +207,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LineInputCase{"BackspaceAtStart", {8, 0, 75, 'x', 13}, "x", 13},
                       LineInputCase{"LeftErases", {'a', 'b', 0, 75, 13}, "a", 13},
                       LineInputCase{"OtherExtendedIgnored", {'a', 0, 77, 0, 71, 0, 79, 'b', 13}, "ab", 14},
-                      LineInputCase{"EscapeIsACharacter", {27, 13}, "\x1b", 13}),
+                      LineInputCase{"EscapeIsACharacter", {27, 13}, "\x1b", 13},
+                      // A paste is typed, its control codes dropped, up to the capacity.
+                      LineInputCase{"PasteIsTyped", {PASTE_BEGIN, 'a', 0x82, PASTE_END, 13}, "a\x82", 14},
+                      LineInputCase{"PastedControlsAreDropped",
+                                    {PASTE_BEGIN, 'a', 13, 10, 27, 9, 8, 0x7F, 0, 1, 'b', PASTE_END, 13}, "ab", 14},
+                      LineInputCase{"PasteUpToTheCapacity",
+                                    {'x', PASTE_BEGIN, 'a', 'b', 'c', 'd', PASTE_END, 'e', 13}, "xabc", 16},
+                      LineInputCase{"KeysAfterAPaste", {PASTE_BEGIN, 'a', 'b', PASTE_END, 8, 'c', 13}, "ac", 14},
+                      LineInputCase{"EmptyPaste", {PASTE_BEGIN, PASTE_END, 13}, "", 12}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ConsoleTest, LineInputRefusesWhatTheCallerNames) {
-  ScriptedKeys keys({'a', 10, 26, 'b', 13});
+  ScriptedKeys keys({'a', 10, 26, 'b', PASTE_BEGIN, 'c', 0xFB, 'd', PASTE_END, 13});
   setKeySource(&keys);
   char buffer[80] = {};
   buffer[0] = 68;
-  lineInput(buffer, [](int code) { return code == 10 || code == 26; });
-  EXPECT_EQ(std::string(buffer + 2), "ab");
+  lineInput(buffer, [](int code) { return code == 10 || code == 26 || code == 0xFB; });
+  EXPECT_EQ(std::string(buffer + 2), "abcd");
 }
 
 }  // namespace

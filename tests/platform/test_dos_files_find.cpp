@@ -11,6 +11,7 @@
 
 #include "platform/dos_files.h"
 #include "support/scratch_directory.h"
+#include "support/turkish_locale.h"
 #include "support/unprivileged.h"
 
 namespace {
@@ -48,6 +49,18 @@ TEST_F(FindFiles, ListsOnlyDosNamedRegularFilesInAnyCase) {
 
   EXPECT_EQ(findAll(scratch.path() + "*.GIF"),
             (std::set<std::string>{"CAT.GIF", "cat.gif", "Dog.Gif", "A.GIF", "ABCDEFGH.GIF"}));
+}
+
+// The pattern's letters match either case by ASCII's rules whatever the
+// locale: under Turkish rules 'i' has no one-byte capital, and "gif" would
+// not match "GIF".
+TEST_F(FindFiles, LettersMatchEitherCaseInATurkishLocale) {
+  for (const char* name : {"cat.gif", "dog.gif", "ICON.GIF", "Mix.gIf", "kit.txt"}) make(name);
+  TurkishLocale turkish;
+  ASSERT_TRUE(turkish.active()) << "no Turkish case rules in force";
+  EXPECT_EQ(findAll(scratch.path() + "*.GIF"),
+            (std::set<std::string>{"cat.gif", "dog.gif", "ICON.GIF", "Mix.gIf"}));
+  EXPECT_EQ(findAll(scratch.path() + "I*.gif"), (std::set<std::string>{"ICON.GIF"}));
 }
 
 TEST_F(FindFiles, ALinkToARegularFileIsFoundWithItsTargetsSizeAndTime) {

@@ -128,6 +128,46 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyBytes, testing::ValuesIn(keyCases),
                            return std::string(info.param.name);
                          });
 
+// Bracketed paste: what comes between ESC [ 200 ~ and ESC [ 201 ~ is
+// pasted text, never keys; its characters come between PASTE_BEGIN and
+// PASTE_END as they were sent (UTF-8 decoded, control codes kept but NUL).
+constexpr int PB = PASTE_BEGIN, PE = PASTE_END;
+
+const KeyCase pasteCases[] = {
+    {"WholePaste", "\x1b[200~ab\r\nc\x1b[201~", {PB, 'a', 'b', 13, 10, 'c', PE}},
+    {"KeysAroundAPaste", "x\x1b[200~y\x1b[201~z", {'x', PB, 'y', PE, 'z'}},
+    {"SequencesInsideArePasted", "\x1b[200~\x1b[A\x1bOP\x1b[201~",
+     {PB, 27, '[', 'A', 27, 'O', 'P', PE}},
+    {"ControlsAndUtf8", std::string("\x1b[200~\xc3\xa9\x7f\x08\t\x00\x1a\x1b[201~", 19),
+     {PB, 0x82, 0x7F, 8, 9, 26, PE}},
+    {"ABrokenEndMarkerIsText", "\x1b[200~\x1b[201x\x1b[201~", {PB, 27, '[', '2', '0', '1', 'x', PE}},
+    {"EscInsideTheEndMarkerStartsItAgain", "\x1b[200~\x1b[20\x1b[201~", {PB, 27, '[', '2', '0', PE}},
+    {"AStartInsideAPasteIsText", "\x1b[200~\x1b[200~x\x1b[201~",
+     {PB, 27, '[', '2', '0', '0', '~', 'x', PE}},
+    {"ACharacterCutByTheEnd", "\x1b[200~\xc3\x1b[201~a", {PB, PE, 'a'}},
+    {"CutOffWithoutItsEnd", "\x1b[200~abc", {PB, 'a', 'b', 'c', PE}},
+    {"CutOffInsideItsEnd", "\x1b[200~a\x1b[20", {PB, 'a', PE}},
+    {"EmptyPaste", "\x1b[200~\x1b[201~", {PB, PE}},
+    {"AnEndWithoutAPasteIsNoKey", "a\x1b[201~b", {'a', 'b'}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paste, KeyBytes, testing::ValuesIn(pasteCases),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(KeyDecoder, APasteWaitsLongerThanAKeyForItsNextByte) {
+  KeyDecoder decoder;
+  Codes codes;
+  for (unsigned char byte : std::string("\x1b[200~ab")) decoder.feed(byte, codes);
+  EXPECT_EQ(codes, (Codes{PB, 'a', 'b'}));
+  EXPECT_TRUE(decoder.waiting());
+  EXPECT_EQ(decoder.byteWaitMs(), PASTE_BYTE_WAIT_MS);
+  EXPECT_GT(PASTE_BYTE_WAIT_MS, KEY_BYTE_WAIT_MS);
+  for (unsigned char byte : std::string("\x1b[201~\x1b")) decoder.feed(byte, codes);
+  EXPECT_EQ(decoder.byteWaitMs(), KEY_BYTE_WAIT_MS);
+}
+
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   KeyDecoder decoder;
   Codes codes;
@@ -161,9 +201,10 @@ TEST(KeyDecoder, NothingWaitsAfterAPlainKey) {
 }
 
 TEST(KeyDecoder, EveryByteValueAfterEveryPrefixEndsWithNothingWaiting) {
-  // Whatever a terminal sends, a pause ends every key begun, and no code is
-  // outside 0-255 or a 0 without its scan code.
-  const std::string prefixes[] = {"", "\x1b", "\x1b[", "\x1bO", "\x1b[[", "\x1b[1;", "\xc3", "\xe2\x95", "\xf0\x9f\x98"};
+  // Whatever a terminal sends, a pause ends every key and paste begun, and no
+  // code is outside 0-255 (but a paste's markers) or a 0 without its scan code.
+  const std::string prefixes[] = {"", "\x1b", "\x1b[", "\x1bO", "\x1b[[", "\x1b[1;", "\xc3", "\xe2\x95",
+                                  "\xf0\x9f\x98", "\x1b[200~", "\x1b[200~\x1b[20", "\x1b[200~\xe2"};
   for (const std::string& prefix : prefixes) {
     for (int byte = 0; byte < 256; ++byte) {
       KeyDecoder decoder;
@@ -173,6 +214,12 @@ TEST(KeyDecoder, EveryByteValueAfterEveryPrefixEndsWithNothingWaiting) {
       decoder.timeout(codes);
       EXPECT_FALSE(decoder.waiting());
       for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] == PASTE_BEGIN) {
+          // A paste that began is ended, and only characters come inside it.
+          for (++i; i < codes.size() && codes[i] != PASTE_END; ++i) ASSERT_LE(codes[i], 255);
+          ASSERT_LT(i, codes.size()) << "a paste without its end";
+          continue;
+        }
         ASSERT_GE(codes[i], 0);
         ASSERT_LE(codes[i], 255);
         if (codes[i] == 0) {

@@ -92,6 +92,31 @@ TEST_F(TerminalKeyReads, SequenceSplitAcrossWritesIsOneKey) {
   rest.join();
 }
 
+// A paste's bytes may come in several writes with pauses longer than a
+// key's wait: it stays one paste until its end marker.
+TEST_F(TerminalKeyReads, APasteInSeveralWritesIsOnePaste) {
+  type("\x1b[200~ab");
+  std::thread rest([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * KEY_BYTE_WAIT_MS));
+    type("cd\x1b[201~e");
+  });
+  const int expected[] = {PASTE_BEGIN, 'a', 'b', 'c', 'd', PASTE_END, 'e'};
+  for (int code : expected) EXPECT_EQ(keys_->nextKey(), code);
+  rest.join();
+}
+
+// A paste whose end marker never comes ends after the paste's longer wait;
+// what is typed afterwards is keys again.
+TEST_F(TerminalKeyReads, APasteCutOffEndsAfterItsWait) {
+  type("\x1b[200~ab");
+  Clock::time_point start = Clock::now();
+  const int expected[] = {PASTE_BEGIN, 'a', 'b', PASTE_END};
+  for (int code : expected) EXPECT_EQ(keys_->nextKey(), code);
+  EXPECT_GE(millisecondsSince(start), PASTE_BYTE_WAIT_MS - 2);
+  type("x");
+  EXPECT_EQ(keys_->nextKey(), 'x');
+}
+
 TEST_F(TerminalKeyReads, EndOfFileIsAHangUp) {
   close(ends_[1]);
   ends_[1] = -1;

@@ -2,11 +2,13 @@
 #include "support/program_state_reset.h"
 
 #include "app/picture_directory.h"
+#include "browser/tones.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
+#include "platform/keyboard.h"
 
 void resetProgramState(const std::string& directory) {
   resetDosFiles();
@@ -15,6 +17,7 @@ void resetProgramState(const std::string& directory) {
   resetCatalogueStore();
   resetProgramFrame();
   setBlockLimit(-1);
+  setPasteRefusal(errorBeep);  // as the program has it
   setTextMode3();
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
