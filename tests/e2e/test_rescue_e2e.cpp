@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/gif_fixture.h"
 
 namespace {
 
@@ -106,6 +107,43 @@ std::string unprivileged(const std::string& command) {
 
 class RescueBySignal : public ::testing::TestWithParam<int> {};
 
+constexpr int PAIRS = 12;
+
+// A catalogue of PAIRS pairs whose first `edits` entries are described "Edit n".
+std::string twelvePairs(int edits = 0) {
+  std::string file;
+  for (int n = 0; n < PAIRS; ++n) {
+    file += entryLine(n) + "\r\n";
+    file += (n < edits ? "         Edit " + std::to_string(n) : descriptionLine(n)) + "\r\n";
+  }
+  return file;
+}
+
+// E, "Edit n" and Enter for each of the first `count` entries, Down between them.
+void editEntries(TmuxSession& tmux, int count) {
+  for (int n = 0; n < count; ++n) {
+    if (n > 0) tmux.sendKeys({"Down"});
+    tmux.sendText("eEdit " + std::to_string(n) + "\r");
+  }
+}
+
+// The eleventh edit brings the save reminder.
+void editUntilTheReminder(TmuxSession& tmux) {
+  editEntries(tmux, 11);
+  ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+}
+
+struct UnsavedCase {
+  const char* name;
+  bool catalogueReadOnly;  // the run is an unprivileged user's then
+  void (*steps)(TmuxSession& tmux);
+  std::string rescue;      // empty: no ZANTOR.SAV
+};
+
+void PrintTo(const UnsavedCase& c, std::ostream* out) { *out << c.name; }
+
+class RescueOfUnsavedEdits : public ::testing::TestWithParam<UnsavedCase> {};
+
 }  // namespace
 
 // SIGHUP, SIGTERM and SIGINT after an edit: ZANTOR.SAV holds the edited
@@ -145,18 +183,20 @@ TEST(RescueEndToEnd, LostTerminalRescuesTheEdits) {
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
 }
 
-// A hang-up while a description is being typed: the old description is
-// still whole, and the edit already counts, so the rescue holds the old text.
-TEST(RescueEndToEnd, HangUpDuringTheLineInputRescuesTheOldDescription) {
+// A hang-up while a description is being typed: the description stored
+// before is rescued, the half-typed one is not, and the old text it was to
+// replace is still whole.
+TEST(RescueEndToEnd, HangUpDuringTheLineInputRescuesTheStoredEditsOnly) {
   TmuxSession tmux;
   startOnCatalogue(tmux);
+  editSecondDescription(tmux, "Kept words");
   tmux.sendKeys({"Down", "e"});
   ASSERT_TRUE(waitUntil(tmux, [&] { return cursorVisible(tmux); })) << tmux.capture();
   tmux.sendText("Half typed");
   ASSERT_TRUE(tmux.waitForText("Half typed")) << tmux.capture();
   ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
   expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith());
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Kept words"));
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
 }
 
@@ -246,3 +286,53 @@ TEST(RescueEndToEnd, InterruptDuringAViewerGoesToTheViewerOnly) {
   EXPECT_NE(tmux.capture().find("GIF is a trademark of CompuServe."), std::string::npos);
   EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
 }
+
+// A hang-up rescues the edits that no successful save has written: also
+// while the save reminder asks (its counter is 0 then) and while the message
+// of the failed save it started waits; not after a rebuild that dropped them.
+TEST_P(RescueOfUnsavedEdits, HangUpRescuesExactlyTheUnsavedEdits) {
+  const UnsavedCase& c = GetParam();
+  TmuxSession tmux;
+  const std::string pictures = makeDirectory(tmux, "pics", 0777);
+  tmux.writeFile("pics/ZANTOR.CAT", twelvePairs());
+  for (int n = 0; n < 3; ++n) tmux.writeFile("pics/PIC0000" + std::to_string(n) + ".GIF", makeGif({}));
+  chmod((pictures + "/ZANTOR.CAT").c_str(), c.catalogueReadOnly ? 0444 : 0666);
+  const std::string command = TmuxSession::zantorCommand({pictures});
+  tmux.start(c.catalogueReadOnly ? unprivileged(command) : command);
+  ASSERT_TRUE(tmux.waitForText("012 GIF(s) found")) << tmux.capture();
+  ASSERT_NO_FATAL_FAILURE(c.steps(tmux));
+  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
+  if (c.rescue.empty()) {
+    EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
+  } else {
+    EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), c.rescue);
+    EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), twelvePairs());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, RescueOfUnsavedEdits,
+    ::testing::Values(
+        UnsavedCase{"AtTheSaveReminder", false, editUntilTheReminder, twelvePairs(11)},
+        UnsavedCase{"AtTheMessageOfTheRemindersFailedSave", true,
+                    [](TmuxSession& tmux) {
+                      ASSERT_NO_FATAL_FAILURE(editUntilTheReminder(tmux));
+                      tmux.sendKeys({"y"});
+                      ASSERT_TRUE(tmux.waitForText("Cannot open ZANTOR.CAT")) << tmux.capture();
+                      ASSERT_TRUE(tmux.waitForText("Press any key")) << tmux.capture();
+                    },
+                    twelvePairs(11)},
+        UnsavedCase{"AfterARebuildThatDroppedThem", false,
+                    [](TmuxSession& tmux) {
+                      editEntries(tmux, 2);
+                      tmux.sendKeys({"b"});
+                      ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+                      tmux.sendKeys({"n"});
+                      ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?"))
+                          << tmux.capture();
+                      tmux.sendKeys({"n"});
+                      ASSERT_TRUE(tmux.waitForText("003 GIF(s) found")) << tmux.capture();
+                    },
+                    ""}),
+    [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
