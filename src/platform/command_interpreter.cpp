@@ -15,6 +15,7 @@
 
 #include "platform/batch_script.h"
 #include "platform/child_spawn.h"
+#include "platform/display.h"
 #include "platform/dos_file_stream.h"
 #include "platform/signals.h"
 
@@ -106,5 +107,6 @@ int runCommandLine(const std::string& batchName, const std::string& argument) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  display().drawAnew();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/child_spawn.h"
+#include "platform/display.h"
 #include "platform/dos_file_stream.h"
 #include "platform/printer.h"
 
@@ -41,6 +42,11 @@ int startSpooler(int input, pid_t& pid) {
   posix_spawn_file_actions_adddup2(&actions, input, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // A session of its own has no controlling terminal: neither lp nor
+  // anything it starts can open /dev/tty and write on the screen.
+  short flags = 0;
+  posix_spawnattr_getflags(&attributes, &flags);
+  posix_spawnattr_setflags(&attributes, flags | POSIX_SPAWN_SETSID);
   char lp[] = "lp", silent[] = "-s", title[] = "-t", name[] = "ZANTOR.CAT";
   char* arguments[] = {lp, silent, title, name, nullptr};
   int error = posix_spawnp(&pid, "lp", &actions, &attributes, arguments, environ);
@@ -111,6 +117,7 @@ int closePrinterStream(DosFile* file) {
     file->spooler = -1;
   }
   file->signalGuard.reset();
+  display().drawAnew();
   if (printer.stream == file) printer.stream = nullptr;
   bool succeeded = WIFEXITED(file->spoolerStatus) && WEXITSTATUS(file->spoolerStatus) == 0;
   return written && succeeded && file->spoolerStatus != -1 ? 0 : -1;

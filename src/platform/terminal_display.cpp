@@ -221,6 +221,11 @@ void TerminalDisplay::writeRaw(const char* bytes, unsigned long count) {
   writeAll(descriptor_, bytes, count);
 }
 
+void TerminalDisplay::drawAnew() {
+  // Entering full-screen mode draws everything anyway.
+  if (fullScreen_) drawWholeModel();
+}
+
 void TerminalDisplay::ringBell() {
   if (fullScreen_) {
     beep();

@@ -23,6 +23,7 @@ class TerminalDisplay : public Display {
   void flush() override;
   void workTick() override;
   void writeRaw(const char* bytes, unsigned long count) override;
+  void drawAnew() override;
 
   // In full-screen mode on a terminal smaller than 80x25: only the size
   // notice shows, and key reads wait.

@@ -80,6 +80,20 @@ TEST_F(Printer, LpStartsWithTheDefaultSignalActions) {
   EXPECT_EQ(ignored & (bit(SIGINT) | bit(SIGQUIT) | bit(SIGPIPE)), 0u) << line;
 }
 
+// lp and whatever it starts cannot reach the terminal: a session of their
+// own (so no controlling terminal), standard output and errors discarded.
+TEST_F(Printer, LpRunsInASessionOfItsOwnWithOutputDiscarded) {
+  std::string saved = scratch.file("session");
+  fakeLp("set -- $(cut -d' ' -f1,6,7 /proc/$$/stat)\n"
+         "[ \"$1\" = \"$2\" ] && leader=own || leader=shared\n"
+         "echo \"$leader session, terminal $3, $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" > '" +
+         saved + "'\ncat > /dev/null\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(closeFile(printer), 0);
+  EXPECT_EQ(readWholeFile(saved), "own session, terminal 0, /dev/null /dev/null\n");
+}
+
 TEST_F(Printer, AFailingLpIsAPrinterError) {
   fakeLp("cat > /dev/null\nexit 1\n");
   DosFile* printer = openPrinter();
