@@ -31,7 +31,9 @@ TerminalState terminalState;
 
 bool openTerminal() {
   if (terminalState.descriptor >= 0) return true;
-  int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Not blocking: the writes wait on the terminal themselves, waking for
+  // signals, and the key reads wait on poll.
+  int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return false;
   // A terminal type terminfo does not know (or one that cannot place the
   // cursor) cannot show the screen: that is no terminal either.

@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/gif_fixture.h"
 
@@ -336,3 +339,100 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     ""}),
     [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
+
+// Where ZANTOR waits when the termination comes, with what the wait needs.
+struct WaitCase {
+  const char* name;
+  const char* lp;      // bin/lp, or null
+  const char* viewer;  // ZANTORV.BAT, or null
+  const char* keys;    // the key that starts the wait
+  const char* childPidFile;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+class TerminationWhileWaiting : public ::testing::TestWithParam<WaitCase> {};
+
+// Ended by the signal at once wherever it waits, the edit rescued, the
+// terminal given back, and the child it waited for sent SIGTERM.
+TEST_P(TerminationWhileWaiting, EndsAtOnceRescuesAndStopsTheChild) {
+  const WaitCase& c = GetParam();
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0755), 0);
+  if (c.lp != nullptr) {
+    tmux.writeFile("bin/lp", std::string("#!/bin/sh\n") + c.lp);
+    ASSERT_EQ(chmod(tmux.path("bin/lp").c_str(), 0755), 0);
+  }
+  if (c.viewer != nullptr) tmux.writeFile("ZANTORV.BAT", c.viewer);
+  startOnCatalogue(tmux, "PATH=" + TmuxSession::shellQuote(tmux.path("bin")) + ":\"$PATH\"; " +
+                             TmuxSession::zantorCommand({tmux.path("pics")}));
+  editSecondDescription(tmux, "Kept through the wait");
+  tmux.sendKeys({c.keys});
+  ASSERT_TRUE(waitUntil(tmux, [&] { return !tmux.readFile(c.childPidFile).empty(); }));
+  std::string child = tmux.readFile(c.childPidFile);
+  child.pop_back();
+  ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Kept through the wait"));
+  EXPECT_TRUE(waitForProcessGone(std::stoi(child)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, TerminationWhileWaiting,
+    ::testing::Values(
+        WaitCase{"AnLpThatTakesNothing", "echo $$ > lp.pid\nexec sleep 600\n", nullptr, "p",
+                 "lp.pid"},
+        WaitCase{"AnLpThatDoesNotEnd", "cat > /dev/null\necho $$ > lp.pid\nexec sleep 600\n",
+                 nullptr, "p", "lp.pid"},
+        WaitCase{"AViewer", nullptr, "@echo $$ > viewer.pid\r\nexec sleep 600\r\n", "Enter",
+                 "viewer.pid"}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+// A build that reads large pictures is ended by the signal at once, not
+// once the last picture has been read.
+TEST(RescueEndToEnd, TerminationDuringABuildEndsAtOnce) {
+  TmuxSession tmux;
+  const std::string pictures = makeDirectory(tmux, "pics", 0777);
+  // Sparse pictures of 60 MiB, no image separator in them: each is read to
+  // the end, which takes the build far longer than the wait below.
+  const std::string header = makeGif({}).substr(0, 19);
+  for (int n = 0; n < 200; ++n) {
+    const std::string name = "pics/BIG" + std::to_string(1000 + n) + ".GIF";
+    tmux.writeFile(name, header);
+    ASSERT_EQ(truncate(tmux.path(name).c_str(), 60LL << 20), 0);
+  }
+  tmux.start(TmuxSession::zantorCommand({pictures}));
+  answerWait(tmux, "File ZANTOR.CAT not found.");
+  ASSERT_TRUE(tmux.waitForText("Building Catalogue")) << tmux.capture();
+  ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.CAT"));
+}
+
+// A terminal that stops reading (its tmux server stopped) holds a redraw
+// forever; the signal ends the run all the same: the edit is rescued and the
+// terminal's modes are given back.
+TEST(RescueEndToEnd, TerminationWhileTheTerminalTakesNothingEndsAtOnce) {
+  TmuxSession tmux;
+  startOnCatalogue(tmux);
+  editSecondDescription(tmux, "Written past the stall");
+  const int pid = tmux.programPid();
+  std::string server = tmux.tmux({"display-message", "-p", "#{pid}"});
+  ASSERT_FALSE(server.empty());
+  const int serverPid = std::stoi(server);
+  ASSERT_EQ(kill(serverPid, SIGSTOP), 0);
+  // Each resize draws the whole screen, more than the terminal's buffer holds.
+  for (int i = 0; i < 100; ++i) {
+    kill(pid, SIGWINCH);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const bool ended = waitForProcessGone(pid);
+  kill(serverPid, SIGCONT);
+  ASSERT_TRUE(ended);
+  ASSERT_TRUE(tmux.waitForExit());
+  EXPECT_EQ(tmux.exitStatus(), 128 + SIGTERM);
+  EXPECT_EQ(tmux.sttyAfterExit(), tmux.sttyBeforeStart());
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Written past the stall"));
+}
+
