@@ -237,8 +237,8 @@ TEST(RescueEndToEnd, HangUpDuringARebuildsKeyWaitWritesNoRescueFile) {
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
 }
 
-// A hang-up while a viewer runs is acted on once the viewer has ended: the
-// whole table, edit included, is rescued and the terminal given back.
+// A hang-up while a viewer runs: the whole table, edit included, is
+// rescued and the terminal given back.
 TEST(RescueEndToEnd, HangUpDuringAViewersRunRescuesTheWholeTable) {
   TmuxSession tmux;
   tmux.writeFile("ZANTORV.BAT", "@echo running > viewer.txt\r\nsleep 1\r\n");
