@@ -1,8 +1,6 @@
 // Key reads in DOS codes (0 then a scan code for an extended key) behind a seam.
 #pragma once
 
-#include <deque>
-
 // Text the terminal marks as pasted comes from a key source between these
 // two codes: the codes between them are the pasted characters (CP437 bytes,
 // control codes as they came), never keys.
@@ -15,28 +13,9 @@ class KeySource {
   virtual int nextKey() = 0;
 };
 
-// A keyboard that tests script. Running out of keys throws KeysExhausted, so a
-// test never waits forever.
+// What a key read throws when no key source is installed (the default has no
+// keys): a test that runs out of keys ends instead of waiting forever.
 struct KeysExhausted {};
-
-class ScriptedKeys : public KeySource {
- public:
-  ScriptedKeys() = default;
-  explicit ScriptedKeys(std::deque<int> codes) : codes_(std::move(codes)) {}
-  void add(int code) { codes_.push_back(code); }
-  void addText(const char* text) { while (*text) codes_.push_back(static_cast<unsigned char>(*text++)); }
-  void addExtended(int scanCode) { codes_.push_back(0); codes_.push_back(scanCode); }
-  void addPaste(const char* text) {
-    codes_.push_back(PASTE_BEGIN);
-    addText(text);
-    codes_.push_back(PASTE_END);
-  }
-  bool empty() const { return codes_.empty(); }
-  int nextKey() override;
-
- private:
-  std::deque<int> codes_;
-};
 
 // Installs the key source (null: the default, which has no keys and throws).
 void setKeySource(KeySource* source);

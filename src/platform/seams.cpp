@@ -81,13 +81,6 @@ void setKeySource(KeySource* source) {
   insidePaste = false;
 }
 
-int ScriptedKeys::nextKey() {
-  if (codes_.empty()) throw KeysExhausted{};
-  int code = codes_.front();
-  codes_.pop_front();
-  return code;
-}
-
 int readInputCode() {
   // The pasted characters come at once: the screen is brought up to date
   // when the paste has been read, not at each of them.

@@ -7,6 +7,7 @@
 #include "support/message_log.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
+#include "support/scripted_keys.h"
 
 class ProgramFrameTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 #include "support/table_fixture.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "support/recorders.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/process_settings.h"
 #include "support/screen_reader.h"
+#include "support/scripted_keys.h"
 
 void BoxRecorder::look() {
   std::string text;

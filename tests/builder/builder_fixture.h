@@ -11,6 +11,7 @@
 #include "support/gif_fixture.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
+#include "support/scripted_keys.h"
 
 // Records the MessageBox's text line after every change to the screen, so a
 // test can follow the progress counters as well as the messages.

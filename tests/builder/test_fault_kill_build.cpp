@@ -22,6 +22,7 @@
 #include "support/process_settings.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

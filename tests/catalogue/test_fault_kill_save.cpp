@@ -17,6 +17,7 @@
 #include "support/killed_child.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

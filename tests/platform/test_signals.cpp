@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/signals.h"
 #include "support/scratch_directory.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "support/message_log.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
+#include "support/scripted_keys.h"
 
 // Every process-wide state reset for the picture directory `directory`
 // before each test, with `keys` as the keyboard; afterwards the keyboard

@@ -13,18 +13,10 @@ std::string messageBoxText() {
   return text;
 }
 
-void KeyReadLog::addText(const std::string& text) {
-  for (unsigned char code : text) codes_.push_back(code);
-}
-
-void KeyReadLog::addExtended(int scanCode) {
-  codes_.push_back(0);
-  codes_.push_back(scanCode);
-}
-
 int KeyReadLog::nextKey() {
-  if (empty()) throw KeysExhausted{};
-  const std::string text = messageBoxText();
-  if (!text.empty()) boxTexts.push_back(text);
-  return codes_[next_++];
+  if (!empty()) {
+    const std::string text = messageBoxText();
+    if (!text.empty()) boxTexts.push_back(text);
+  }
+  return ScriptedKeys::nextKey();
 }

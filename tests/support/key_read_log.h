@@ -4,31 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "support/scripted_keys.h"
 
-// Gives its keys in order, like ScriptedKeys, and at each read notes the
+// Gives its keys in order, as ScriptedKeys does, and at each read notes the
 // text of the MessageBox's message line when a box is on screen: the
 // failures the user acknowledged and the questions answered, in their order.
 // Running out of keys throws KeysExhausted.
-class KeyReadLog : public KeySource {
+class KeyReadLog : public ScriptedKeys {
  public:
   KeyReadLog() { setKeySource(this); }
   ~KeyReadLog() override { setKeySource(nullptr); }
   KeyReadLog(const KeyReadLog&) = delete;
   KeyReadLog& operator=(const KeyReadLog&) = delete;
 
-  void add(int code) { codes_.push_back(code); }
-  void addText(const std::string& text);
-  void addExtended(int scanCode);
-  bool empty() const { return next_ >= codes_.size(); }
   int nextKey() override;
 
   // One text per key read that found a box, trailing blanks cut.
   std::vector<std::string> boxTexts;
-
- private:
-  std::vector<int> codes_;
-  std::size_t next_ = 0;
 };
 
 // The text of the MessageBox's message line, trailing blanks cut; empty when
