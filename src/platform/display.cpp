@@ -1,0 +1,21 @@
+// The display seam and its default, which shows nothing.
+#include "platform/display.h"
+
+namespace {
+
+class NoDisplay : public Display {
+ public:
+  void enterFullScreen() override {}
+  void leaveFullScreen() override {}
+  void flush() override {}
+  void workTick() override {}
+  void writeRaw(const char*, unsigned long) override {}
+};
+
+NoDisplay noDisplay;
+Display* currentDisplay = &noDisplay;
+
+}  // namespace
+
+void setDisplay(Display* d) { currentDisplay = d != nullptr ? d : &noDisplay; }
+Display& display() { return *currentDisplay; }

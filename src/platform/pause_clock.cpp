@@ -1,0 +1,26 @@
+// The pause clock seam, instant by default, and the pause that brings the screen up to date first.
+#include "platform/pause_clock.h"
+
+#include "platform/display.h"
+#include "platform/signals.h"
+
+namespace {
+
+class InstantClock : public PauseClock {
+ public:
+  void pause(int) override {}
+};
+
+InstantClock instantClock;
+PauseClock* currentClock = &instantClock;
+
+}  // namespace
+
+void setPauseClock(PauseClock* clock) { currentClock = clock != nullptr ? clock : &instantClock; }
+
+void pauseMs(int milliseconds) {
+  display().flush();
+  runPendingTermination();
+  currentClock->pause(milliseconds);
+  runPendingTermination();
+}
