@@ -14,10 +14,7 @@ ConsoleState console;
 
 namespace {
 
-void touched() {
-  ++console.changes;
-  display().workTick();
-}
+void touched() { display().workTick(); }
 
 void blankCells(int left, int top, int right, int bottom, unsigned char attribute) {
   for (int row = top; row <= bottom; ++row)
@@ -190,7 +187,6 @@ void moveCursor(int column, int row) {
   touched();
 }
 
-int cursorColumnInWindow() { return console.cursorColumn - console.windowLeft + 1; }
 int cursorRowInWindow() { return console.cursorRow - console.windowTop + 1; }
 
 void consoleWrite(const char* bytes, std::size_t count) {

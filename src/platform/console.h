@@ -26,7 +26,6 @@ struct ConsoleState {
   int cursorShape = CURSOR_NORMAL;
   bool fullScreen = false;        // text mode 3 is on: the model is what the terminal shows
   bool stdoutIsTerminal = true;   // standard output reaches the screen while in full-screen mode
-  unsigned long changes = 0;      // bumped on every change the terminal must show
 };
 
 extern ConsoleState console;
@@ -48,7 +47,6 @@ void setCursorShape(int shape);
 void setWrapAdvance(int rows);
 // Window-relative; a position outside the window is ignored.
 void moveCursor(int column, int row);
-int cursorColumnInWindow();
 int cursorRowInWindow();
 
 // The console writer: at the cursor, inside the window, in the current attribute.

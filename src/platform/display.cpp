@@ -9,7 +9,6 @@ class NoDisplay : public Display {
   void leaveFullScreen() override {}
   void flush() override {}
   void workTick() override {}
-  void writeRaw(const char*, unsigned long) override {}
 };
 
 NoDisplay noDisplay;

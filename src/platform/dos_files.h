@@ -73,7 +73,6 @@ bool readTemporaryFileBack(DosFile* file);
 
 enum class OpenFailure { none, missing, denied, other };
 OpenFailure lastOpenFailure();
-bool fileExists(const std::string& path);
 
 // Reads at most 79 characters into an 80-byte buffer, the LF included when it
 // fits, and a terminating zero. Null at the end of the data.
@@ -88,7 +87,6 @@ bool streamError(DosFile* file);
 // Each returns false once any write on the stream has failed.
 bool writeText(DosFile* file, const char* text);
 bool writeBytes(DosFile* file, const char* bytes, std::size_t count);
-bool formatText(DosFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Flushes and closes. For "wt": syncs, replaces the target, syncs the
 // directory. 0 when all of it worked; otherwise the new file is removed and

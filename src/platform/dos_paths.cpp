@@ -1,5 +1,4 @@
-// Paths on Linux: the current directory, splitting and joining, existence and deletion.
-#include <sys/stat.h>
+// Paths on Linux: the current directory, splitting and joining, and deletion.
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,11 +37,6 @@ std::string joinPath(const std::string& drive, const std::string& directory,
   std::string path = drive + directory;
   if (!directory.empty() && directory.back() != '/') path += '/';
   return path + name + extension;
-}
-
-bool fileExists(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0;
 }
 
 int deleteFile(const std::string& path) { return unlink(path.c_str()) == 0 ? 0 : -1; }

@@ -343,11 +343,6 @@ void TerminalDisplay::workTick() {
   if (monotonicMilliseconds() - lastFlushMs_ >= WORK_FLUSH_INTERVAL_MS) flush();
 }
 
-void TerminalDisplay::writeRaw(const char* bytes, unsigned long count) {
-  deliver();
-  writeAll(descriptor_, bytes, count);
-}
-
 void TerminalDisplay::drawAnew() {
   // Entering full-screen mode draws everything anyway.
   if (fullScreen_) drawWholeModel();

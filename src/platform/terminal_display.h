@@ -28,7 +28,6 @@ class TerminalDisplay : public Display {
   // Also takes a pending resize: the whole model is drawn anew.
   void flush() override;
   void workTick() override;
-  void writeRaw(const char* bytes, unsigned long count) override;
   void drawAnew() override;
 
   // In full-screen mode on a terminal smaller than 80x25: only the size

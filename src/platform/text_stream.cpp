@@ -2,8 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/dos_file_stream.h"
@@ -131,23 +129,4 @@ bool writeBytes(DosFile* file, const char* bytes, std::size_t count) {
 
 bool writeText(DosFile* file, const char* text) {
   return text != nullptr && writeBytes(file, text, std::strlen(text));
-}
-
-bool formatText(DosFile* file, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  bool written = false;
-  if (length >= 0) {
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    written = writeBytes(file, text.data(), static_cast<std::size_t>(length));
-  } else if (file != nullptr) {
-    file->failed = true;
-  }
-  va_end(arguments);
-  return written;
 }

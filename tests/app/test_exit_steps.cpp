@@ -143,7 +143,6 @@ struct ClosingRecord : Display, OutputSink {
   void leaveFullScreen() override { events.push_back("leave"); }
   void flush() override {}
   void workTick() override {}
-  void writeRaw(const char*, unsigned long) override { events.push_back("raw"); }
   void write(const char* bytes, std::size_t count) override {
     if (events.empty() || events.back() != "write") events.push_back("write");
     written.append(bytes, count);

@@ -56,7 +56,6 @@ class WatchedDisplay : public Display {
   void leaveFullScreen() override { events.push_back("leave after " + logged()); }
   void flush() override {}
   void workTick() override {}
-  void writeRaw(const char*, unsigned long) override {}
   std::vector<std::string> events;
 
  private:

@@ -23,7 +23,6 @@ class BoxRecorder : public Display {
   void leaveFullScreen() override {}
   void flush() override { look(); }
   void workTick() override { look(); }
-  void writeRaw(const char*, unsigned long) override {}
 
   // Every text the line showed, in order, one per change; trailing blanks removed.
   std::vector<std::string> texts;

@@ -15,6 +15,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
+#include "support/scratch_directory.h"
 #include "support/unprivileged.h"
 
 namespace {

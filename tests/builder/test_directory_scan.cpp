@@ -15,6 +15,7 @@
 #include "catalogue/catalogue_store.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
+#include "support/scratch_directory.h"
 #include "support/unprivileged.h"
 
 namespace {

@@ -101,7 +101,7 @@ TEST_F(Streams, TextWriteTurnsLfIntoCrLf) {
   EXPECT_EQ(written("\f"), "\f");
   DosFile* file = openFile(scratch.file("F.TXT"), "wt");
   ASSERT_NE(file, nullptr);
-  EXPECT_TRUE(formatText(file, "%03u|%s\n", 7u, "x"));
+  EXPECT_TRUE(writeText(file, "007|x\n"));
   EXPECT_TRUE(writeBytes(file, "y\nz", 3));
   EXPECT_EQ(closeFile(file), 0);
   EXPECT_EQ(readWholeFile(scratch.file("F.TXT")), "007|x\r\ny\r\nz");

@@ -31,7 +31,6 @@ void put(int column, int row, const std::string& text, unsigned char attribute) 
     console.cells[row - 1][column - 1] = ScreenCell{glyph, attribute};
     ++column;
   }
-  ++console.changes;
 }
 
 bool terminalIsCooked() {
@@ -42,6 +41,15 @@ bool terminalIsCooked() {
                 (modes.c_lflag & ISIG) != 0;
   if (descriptor >= 0) close(descriptor);
   return cooked;
+}
+
+// What a viewer that writes on the terminal leaves there.
+void writeAsAViewer(const std::string& text) {
+  int descriptor = open("/dev/tty", O_WRONLY | O_NOCTTY);
+  if (descriptor < 0) return;
+  ssize_t written = write(descriptor, text.data(), text.size());
+  (void)written;
+  close(descriptor);
 }
 
 void drawScene(const std::string& codes) {
@@ -67,7 +75,7 @@ int showScene() {
     if (code == 'q') break;
     if (code == 'v') {
       leaveTextMode();
-      display().writeRaw("viewer ran\r\n", 12);
+      writeAsAViewer("viewer ran\r\n");
       codes += "back ";
       drawScene(codes);
       continue;

@@ -15,7 +15,6 @@ class MessageLog : public Display {
   void leaveFullScreen() override {}
   void flush() override { look(); }
   void workTick() override { look(); }
-  void writeRaw(const char*, unsigned long) override {}
 
   // Each message as written on the box's text line, trailing blanks removed.
   std::vector<std::string> messages;

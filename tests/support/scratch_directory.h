@@ -22,5 +22,7 @@ class ScratchDirectory {
 // Whole-file helpers for test data (binary: bytes as they are).
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
+// True when something stands under the name (a link is followed).
+bool fileExists(const std::string& path);
 // readWholeFile, or "<missing>" when there is no such file.
 std::string fileOrMissing(const std::string& path);

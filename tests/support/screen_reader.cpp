@@ -28,6 +28,8 @@ int countAttribute(unsigned char attribute) {
   return count;
 }
 
+int cursorColumnInWindow() { return console.cursorColumn - console.windowLeft + 1; }
+
 std::string screenDump() {
   std::string dump;
   for (int r = 1; r <= SCREEN_ROWS; ++r) {

@@ -12,5 +12,8 @@ unsigned char attributeAt(int column, int row);
 bool attributesAre(int column, int row, int length, unsigned char attribute);
 // Cells carrying the attribute anywhere on screen.
 int countAttribute(unsigned char attribute);
+// The cursor's column counted from the output window's left edge, as
+// moveCursor takes it.
+int cursorColumnInWindow();
 // The whole screen as 25 lines of 80 bytes joined by '\n', for failure messages.
 std::string screenDump();
