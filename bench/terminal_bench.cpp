@@ -117,7 +117,7 @@ struct Browser {
     catalogue.listCursor = ListCursor{static_cast<int16_t>(page), static_cast<int16_t>(row)};
     drawPageList();
     highlightEntry();
-    display->flush();
+    display->flush(console);
     tap.written();
   }
 

@@ -14,7 +14,7 @@ ConsoleState console;
 
 namespace {
 
-void touched() { display().workTick(); }
+void touched() { display().workTick(console); }
 
 void blankCells(int left, int top, int right, int bottom, unsigned char attribute) {
   for (int row = top; row <= bottom; ++row)
@@ -125,7 +125,7 @@ void setTextMode3() {
     blankCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, console.startupAttribute);
     console.cursorColumn = 1;
     console.cursorRow = 1;
-    display().enterFullScreen();
+    display().enterFullScreen(console);
   }
   console.windowLeft = 1;
   console.windowTop = 1;

@@ -5,10 +5,10 @@ namespace {
 
 class NoDisplay : public Display {
  public:
-  void enterFullScreen() override {}
+  void enterFullScreen(const ConsoleState&) override {}
   void leaveFullScreen() override {}
-  void flush() override {}
-  void workTick() override {}
+  void flush(const ConsoleState&) override {}
+  void workTick(const ConsoleState&) override {}
 };
 
 NoDisplay noDisplay;

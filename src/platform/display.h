@@ -1,16 +1,20 @@
 // The seam between the screen model and the terminal that shows it.
 #pragma once
 
+struct ConsoleState;
+
+// Every call that shows the screen is given the model to show.
 class Display {
  public:
   virtual ~Display() = default;
-  virtual void enterFullScreen() = 0;
+  // Takes the terminal over and shows `model` on it.
+  virtual void enterFullScreen(const ConsoleState& model) = 0;
   virtual void leaveFullScreen() = 0;
   // Shows the model as it is now.
-  virtual void flush() = 0;
+  virtual void flush(const ConsoleState& model) = 0;
   // Called after changes to the model while work runs; shows it when 20 ms
   // have passed since the last flush.
-  virtual void workTick() = 0;
+  virtual void workTick(const ConsoleState& model) = 0;
   // The next flush draws every cell, not only those the model changed: after
   // a child process, the terminal may show what the child wrote on it.
   virtual void drawAnew() {}

@@ -1,6 +1,7 @@
 // The key source seam and the key reads above it: the screen brought up to date, terminations, pastes.
 #include "platform/keyboard.h"
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/signals.h"
 
@@ -28,7 +29,7 @@ void setKeySource(KeySource* source) {
 int readInputCode() {
   // The pasted characters come at once: the screen is brought up to date
   // when the paste has been read, not at each of them.
-  if (!insidePaste) display().flush();
+  if (!insidePaste) display().flush(console);
   runPendingTermination();
   int code = currentKeys->nextKey();
   runPendingTermination();

@@ -1,6 +1,7 @@
 // The pause clock seam, instant by default, and the pause that brings the screen up to date first.
 #include "platform/pause_clock.h"
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/signals.h"
 
@@ -19,7 +20,7 @@ PauseClock* currentClock = &instantClock;
 void setPauseClock(PauseClock* clock) { currentClock = clock != nullptr ? clock : &instantClock; }
 
 void pauseMs(int milliseconds) {
-  display().flush();
+  display().flush(console);
   runPendingTermination();
   currentClock->pause(milliseconds);
   runPendingTermination();

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <time.h>
 
+#include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
 
@@ -22,6 +23,6 @@ bool waitMilliseconds(int milliseconds, TerminalDisplay* display) {
     struct pollfd wake {signalWakeDescriptor(), POLLIN, 0};
     int ready = poll(&wake, 1, static_cast<int>(left));  // a negative fd is skipped
     if (ready > 0) drainSignalWake();
-    if (display != nullptr) display->flush();  // a resize is drawn at once
+    if (display != nullptr) display->flush(console);  // a resize is drawn at once
   }
 }

@@ -1,6 +1,7 @@
 // The speaker seam, silent by default, and the tone that brings the screen up to date first.
 #include "platform/speaker.h"
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/signals.h"
 
@@ -20,7 +21,7 @@ Speaker* currentSpeaker = &silentSpeaker;
 void setSpeaker(Speaker* speaker) { currentSpeaker = speaker != nullptr ? speaker : &silentSpeaker; }
 
 void tone(int hertz, int milliseconds) {
-  display().flush();
+  display().flush(console);
   if (hertz <= 18) return;
   currentSpeaker->tone(hertz, milliseconds);
   // The tone's wait ends early for a termination, which is acted on here.

@@ -215,7 +215,7 @@ void TerminalDisplay::restoreFoundModes() {
   if (modesFound_) tcsetattr(descriptor_, TCSANOW, &foundModes_);
 }
 
-void TerminalDisplay::enterFullScreen() {
+void TerminalDisplay::enterFullScreen(const ConsoleState& model) {
   if (fullScreen_) return;
   if (!start()) return;
   if (modesFound_) {
@@ -228,7 +228,7 @@ void TerminalDisplay::enterFullScreen() {
   takeTerminalSize();
   drawWholeModel();
   lastFlushMs_ = 0;
-  flush();
+  flush(model);
   writeAll(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
 }
 
@@ -305,7 +305,29 @@ void TerminalDisplay::showSizeNotice() {
   shownValid_ = false;
 }
 
-void TerminalDisplay::flush() {
+void TerminalDisplay::drawChangedCells(const ConsoleState& model) {
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+      const ScreenCell& cell = model.cells[row][column];
+      if (shownValid_ && sameCell(shown_[row][column], cell)) continue;
+      drawCell(row, column, cell);
+      shown_[row][column] = cell;
+    }
+  }
+  shownValid_ = true;
+}
+
+void TerminalDisplay::placeCursor(const ConsoleState& model) {
+  int shape = model.cursorShape == CURSOR_HIDDEN ? CURSOR_HIDDEN : CURSOR_NORMAL;
+  if (shape != shownCursorShape_) curs_set(shape == CURSOR_HIDDEN ? 0 : 1);
+  shownCursorShape_ = shape;
+  int row = model.cursorRow >= 1 && model.cursorRow <= SCREEN_ROWS ? model.cursorRow : 1;
+  int column = model.cursorColumn >= 1 && model.cursorColumn <= SCREEN_COLUMNS
+                   ? model.cursorColumn : 1;
+  move(row - 1, column - 1);
+}
+
+void TerminalDisplay::flush(const ConsoleState& model) {
   if (!fullScreen_) return;
   if (takeResizeRequest()) {
     takeTerminalSize();
@@ -314,33 +336,17 @@ void TerminalDisplay::flush() {
   lastFlushMs_ = monotonicMilliseconds();
   if (sizeNotice_) {
     showSizeNotice();
-    refresh();
-    deliver();
-    return;
+  } else {
+    drawChangedCells(model);
+    placeCursor(model);
   }
-  for (int row = 0; row < SCREEN_ROWS; ++row) {
-    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-      const ScreenCell& cell = console.cells[row][column];
-      if (shownValid_ && sameCell(shown_[row][column], cell)) continue;
-      drawCell(row, column, cell);
-      shown_[row][column] = cell;
-    }
-  }
-  shownValid_ = true;
-  int shape = console.cursorShape == CURSOR_HIDDEN ? CURSOR_HIDDEN : CURSOR_NORMAL;
-  if (shape != shownCursorShape_) curs_set(shape == CURSOR_HIDDEN ? 0 : 1);
-  shownCursorShape_ = shape;
-  int row = console.cursorRow >= 1 && console.cursorRow <= SCREEN_ROWS ? console.cursorRow : 1;
-  int column = console.cursorColumn >= 1 && console.cursorColumn <= SCREEN_COLUMNS
-                   ? console.cursorColumn : 1;
-  move(row - 1, column - 1);
   refresh();
   deliver();
 }
 
-void TerminalDisplay::workTick() {
+void TerminalDisplay::workTick(const ConsoleState& model) {
   if (!fullScreen_) return;
-  if (monotonicMilliseconds() - lastFlushMs_ >= WORK_FLUSH_INTERVAL_MS) flush();
+  if (monotonicMilliseconds() - lastFlushMs_ >= WORK_FLUSH_INTERVAL_MS) flush(model);
 }
 
 void TerminalDisplay::drawAnew() {

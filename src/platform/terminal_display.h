@@ -23,11 +23,11 @@ class TerminalDisplay : public Display {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
-  void enterFullScreen() override;
+  void enterFullScreen(const ConsoleState& model) override;
   void leaveFullScreen() override;
   // Also takes a pending resize: the whole model is drawn anew.
-  void flush() override;
-  void workTick() override;
+  void flush(const ConsoleState& model) override;
+  void workTick(const ConsoleState& model) override;
   void drawAnew() override;
 
   // In full-screen mode on a terminal smaller than 80x25: only the size
@@ -45,6 +45,8 @@ class TerminalDisplay : public Display {
   void drawCell(int row, int column, const ScreenCell& cell);
   void drawWholeModel();
   void showSizeNotice();
+  void drawChangedCells(const ConsoleState& model);
+  void placeCursor(const ConsoleState& model);
   short colourPair(int foreground, int background);
 
   int descriptor_;

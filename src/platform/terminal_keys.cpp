@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/console.h"
 #include "platform/real_pause_clock.h"
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
@@ -39,7 +40,7 @@ int TerminalKeys::nextKey() {
       codes_.pop_front();
       return code;
     }
-    if (display_ != nullptr) display_->flush();  // draws a resize, shows the size notice
+    if (display_ != nullptr) display_->flush(console);  // draws a resize, shows the size notice
     waitingForSize = display_ != nullptr && display_->showingSizeNotice();
     if (!waitingForSize && !codes_.empty()) continue;
     int waitMs = -1;

@@ -139,10 +139,10 @@ namespace {
 struct ClosingRecord : Display, OutputSink {
   std::vector<std::string> events;
   std::string written;
-  void enterFullScreen() override { events.push_back("enter"); }
+  void enterFullScreen(const ConsoleState&) override { events.push_back("enter"); }
   void leaveFullScreen() override { events.push_back("leave"); }
-  void flush() override {}
-  void workTick() override {}
+  void flush(const ConsoleState&) override {}
+  void workTick(const ConsoleState&) override {}
   void write(const char* bytes, std::size_t count) override {
     if (events.empty() || events.back() != "write") events.push_back("write");
     written.append(bytes, count);

@@ -52,10 +52,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 class WatchedDisplay : public Display {
  public:
   explicit WatchedDisplay(std::string log) : log_(std::move(log)) {}
-  void enterFullScreen() override { events.push_back("enter after " + logged()); }
+  void enterFullScreen(const ConsoleState&) override { events.push_back("enter after " + logged()); }
   void leaveFullScreen() override { events.push_back("leave after " + logged()); }
-  void flush() override {}
-  void workTick() override {}
+  void flush(const ConsoleState&) override {}
+  void workTick(const ConsoleState&) override {}
   std::vector<std::string> events;
 
  private:

@@ -19,10 +19,10 @@ class BoxRecorder : public Display {
  public:
   BoxRecorder() { setDisplay(this); }
   ~BoxRecorder() override { setDisplay(nullptr); }
-  void enterFullScreen() override {}
+  void enterFullScreen(const ConsoleState&) override {}
   void leaveFullScreen() override {}
-  void flush() override { look(); }
-  void workTick() override { look(); }
+  void flush(const ConsoleState&) override { look(); }
+  void workTick(const ConsoleState&) override { look(); }
 
   // Every text the line showed, in order, one per change; trailing blanks removed.
   std::vector<std::string> texts;

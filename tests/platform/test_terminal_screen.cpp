@@ -83,7 +83,7 @@ int showScene() {
     if (code == 'w') {
       for (int step = 1; step <= 100; ++step) {
         put(1, 7, "work " + std::to_string(step), 0x07);
-        display().workTick();
+        display().workTick(console);
         usleep(2000);
       }
       sleep(3);

@@ -11,10 +11,10 @@ class MessageLog : public Display {
  public:
   MessageLog() { setDisplay(this); }
   ~MessageLog() override { setDisplay(nullptr); }
-  void enterFullScreen() override {}
+  void enterFullScreen(const ConsoleState&) override {}
   void leaveFullScreen() override {}
-  void flush() override { look(); }
-  void workTick() override { look(); }
+  void flush(const ConsoleState&) override { look(); }
+  void workTick(const ConsoleState&) override { look(); }
 
   // Each message as written on the box's text line, trailing blanks removed.
   std::vector<std::string> messages;
