@@ -9,6 +9,7 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
+#include "platform/line_input.h"
 
 namespace {
 

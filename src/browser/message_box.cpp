@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/pause_clock.h"
+#include "platform/standard_output.h"
 
 namespace {
 

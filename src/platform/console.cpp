@@ -1,4 +1,4 @@
-// The screen model's operations: mode, window, clearing, the console writer and standard output.
+// The screen model's operations: mode, window, clearing, scrolling and the console writer.
 #include "platform/console.h"
 
 #include <cstdarg>
@@ -6,9 +6,7 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "platform/standard_output.h"
 
 ConsoleState console;
 
@@ -22,18 +20,10 @@ void blankCells(int left, int top, int right, int bottom, unsigned char attribut
       console.cells[row - 1][column - 1] = ScreenCell{' ', attribute};
 }
 
-// Moves the rows of a rectangle up by one and blanks its bottom row.
-void scrollUp(int left, int top, int right, int bottom, unsigned char attribute) {
-  for (int row = top; row < bottom; ++row)
-    for (int column = left; column <= right; ++column)
-      console.cells[row - 1][column - 1] = console.cells[row][column - 1];
-  blankCells(left, bottom, right, bottom, attribute);
-}
-
 void windowLineFeed() {
   if (console.cursorRow >= console.windowBottom) {
-    scrollUp(console.windowLeft, console.windowTop, console.windowRight, console.windowBottom,
-             console.attribute);
+    scrollRectangleUp(console.windowLeft, console.windowTop, console.windowRight,
+                      console.windowBottom, console.attribute);
     console.cursorRow = console.windowBottom;
   } else {
     ++console.cursorRow;
@@ -64,45 +54,6 @@ void writerByte(unsigned char byte) {
   }
 }
 
-// The DOS console device: the whole screen, the cell's attribute kept.
-void screenLineFeed() {
-  console.cursorColumn = 1;
-  if (console.cursorRow >= SCREEN_ROWS) {
-    scrollUp(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, 7);
-    console.cursorRow = SCREEN_ROWS;
-  } else {
-    ++console.cursorRow;
-  }
-}
-
-void screenGlyph(unsigned char byte) {
-  console.cells[console.cursorRow - 1][console.cursorColumn - 1].glyph = byte;
-  if (++console.cursorColumn > SCREEN_COLUMNS) screenLineFeed();
-}
-
-void deviceByte(unsigned char byte) {
-  switch (byte) {
-    case 7:
-      bell();
-      return;
-    case 8:
-      if (console.cursorColumn > 1) --console.cursorColumn;
-      return;
-    case 9:
-      do screenGlyph(' ');
-      while ((console.cursorColumn - 1) % 8 != 0);
-      return;
-    case 10:
-      screenLineFeed();
-      return;
-    case 13:
-      console.cursorColumn = 1;
-      return;
-    default:
-      screenGlyph(byte);
-  }
-}
-
 std::string formatted(const char* format, va_list arguments) {
   va_list copy;
   va_copy(copy, arguments);
@@ -118,6 +69,13 @@ std::string formatted(const char* format, va_list arguments) {
 }  // namespace
 
 void resetConsole() { console = ConsoleState{}; }
+
+void scrollRectangleUp(int left, int top, int right, int bottom, unsigned char attribute) {
+  for (int row = top; row < bottom; ++row)
+    for (int column = left; column <= right; ++column)
+      console.cells[row - 1][column - 1] = console.cells[row][column - 1];
+  blankCells(left, bottom, right, bottom, attribute);
+}
 
 void setTextMode3() {
   if (!console.fullScreen) {
@@ -202,71 +160,4 @@ void consolePrintf(const char* format, ...) {
   std::string text = formatted(format, arguments);
   va_end(arguments);
   consoleWrite(text.data(), text.size());
-}
-
-void standardOutputWrite(const char* bytes, std::size_t count) {
-  if (!(console.fullScreen && console.stdoutIsTerminal)) {
-    outputSink().write(bytes, count);
-    return;
-  }
-  for (std::size_t i = 0; i < count; ++i) deviceByte(static_cast<unsigned char>(bytes[i]));
-  touched();
-}
-
-void standardOutputWrite(const char* text) {
-  standardOutputWrite(text, std::char_traits<char>::length(text));
-}
-
-namespace {
-
-struct LineInput {
-  char* buffer;
-  int capacity;
-  bool (*refused)(int code);
-  int count = 0;
-};
-
-void eraseLast(LineInput& input) {
-  if (input.count == 0) return;
-  --input.count;
-  consoleWrite("\b \b");
-}
-
-// Stores and echoes a character while there is room; further ones are ignored.
-void typeCharacter(LineInput& input, int code) {
-  if (input.refused != nullptr && input.refused(code)) return;
-  if (input.count >= input.capacity - 1) return;
-  char character = static_cast<char>(code);
-  input.buffer[2 + input.count++] = character;
-  consoleWrite(&character, 1);
-}
-
-// A paste is typed, never taken as keys: its line breaks and other control
-// codes are dropped, so it cannot end the input or erase.
-void typePaste(LineInput& input) {
-  for (int code = readInputCode(); code != PASTE_END; code = readInputCode()) {
-    if (code > 0xFF || code < 0x20 || code == 0x7F) continue;
-    typeCharacter(input, code);
-  }
-}
-
-}  // namespace
-
-void lineInput(char* buffer, bool (*refused)(int code)) {
-  LineInput input{buffer, static_cast<unsigned char>(buffer[0]), refused};
-  for (;;) {
-    int code = readInputCode();
-    if (code == 13) break;
-    if (code == PASTE_BEGIN) {
-      typePaste(input);
-    } else if (code == 0) {
-      if (readKey() == 75) eraseLast(input);
-    } else if (code == 8) {
-      eraseLast(input);
-    } else if (code <= 0xFF) {
-      typeCharacter(input, code);
-    }
-  }
-  buffer[1] = static_cast<char>(input.count);
-  buffer[2 + input.count] = '\0';
 }

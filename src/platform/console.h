@@ -40,6 +40,9 @@ void setTextMode3();
 void leaveTextMode();
 
 void setWindow(int left, int top, int right, int bottom);
+// Moves the rows of the rectangle (screen positions) up by one and blanks
+// its bottom row in `attribute`.
+void scrollRectangleUp(int left, int top, int right, int bottom, unsigned char attribute);
 void clearWindow();
 void clearToEndOfLine();
 void setAttribute(unsigned char attribute);
@@ -53,14 +56,3 @@ int cursorRowInWindow();
 void consoleWrite(const char* bytes, std::size_t count);
 void consoleWrite(const char* text);
 void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Standard output with the DOS console's rules while in full-screen mode and
-// fd 1 is a terminal; otherwise the bytes go to fd 1 unchanged.
-void standardOutputWrite(const char* bytes, std::size_t count);
-void standardOutputWrite(const char* text);
-
-// Line input into a counted buffer: byte 0 the capacity N, byte 1 the count,
-// the text from byte 2 with a terminating zero. At most N-1 characters.
-// `refused` (may be null) names character codes taken as ignored keys. A
-// paste is typed without its control codes (line breaks included).
-void lineInput(char* buffer, bool (*refused)(int code) = nullptr);

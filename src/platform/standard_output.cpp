@@ -1,11 +1,15 @@
-// The output sink seam: where standard output goes when it does not reach the screen, fd 1 by default.
+// Standard output: the DOS console device's rules on the screen model, or the output sink (fd 1 by default).
 #include "platform/standard_output.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
+#include "platform/console.h"
+#include "platform/display.h"
 #include "platform/signals.h"
+#include "platform/speaker.h"
 
 namespace {
 
@@ -31,7 +35,59 @@ class DescriptorOne : public OutputSink {
 DescriptorOne descriptorOne;
 OutputSink* currentSink = &descriptorOne;
 
+// The DOS console device: the whole screen, the cell's attribute kept.
+void screenLineFeed() {
+  console.cursorColumn = 1;
+  if (console.cursorRow >= SCREEN_ROWS) {
+    scrollRectangleUp(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, 7);
+    console.cursorRow = SCREEN_ROWS;
+  } else {
+    ++console.cursorRow;
+  }
+}
+
+void screenGlyph(unsigned char byte) {
+  console.cells[console.cursorRow - 1][console.cursorColumn - 1].glyph = byte;
+  if (++console.cursorColumn > SCREEN_COLUMNS) screenLineFeed();
+}
+
+void deviceByte(unsigned char byte) {
+  switch (byte) {
+    case 7:
+      bell();
+      return;
+    case 8:
+      if (console.cursorColumn > 1) --console.cursorColumn;
+      return;
+    case 9:
+      do screenGlyph(' ');
+      while ((console.cursorColumn - 1) % 8 != 0);
+      return;
+    case 10:
+      screenLineFeed();
+      return;
+    case 13:
+      console.cursorColumn = 1;
+      return;
+    default:
+      screenGlyph(byte);
+  }
+}
+
 }  // namespace
 
 void setOutputSink(OutputSink* sink) { currentSink = sink != nullptr ? sink : &descriptorOne; }
 OutputSink& outputSink() { return *currentSink; }
+
+void standardOutputWrite(const char* bytes, std::size_t count) {
+  if (!(console.fullScreen && console.stdoutIsTerminal)) {
+    outputSink().write(bytes, count);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) deviceByte(static_cast<unsigned char>(bytes[i]));
+  display().workTick(console);
+}
+
+void standardOutputWrite(const char* text) {
+  standardOutputWrite(text, std::char_traits<char>::length(text));
+}

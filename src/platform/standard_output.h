@@ -1,8 +1,17 @@
-// Where standard output goes when it does not reach the screen model.
+// Standard output: the DOS console device on the screen model, or the output sink behind a seam.
 #pragma once
 
 #include <cstddef>
 
+// Standard output with the DOS console device's rules while in full-screen
+// mode and fd 1 is a terminal: on the whole screen from the cursor, in the
+// attribute each cell has, a line feed as CR LF, tabs to every eighth
+// column, wrapping and scrolling at the screen's edge. Otherwise the bytes
+// go to the output sink unchanged.
+void standardOutputWrite(const char* bytes, std::size_t count);
+void standardOutputWrite(const char* text);
+
+// Where standard output goes when it does not reach the screen model.
 class OutputSink {
  public:
   virtual ~OutputSink() = default;

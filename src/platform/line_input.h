@@ -1,0 +1,8 @@
+// Line input: a line typed at the cursor into a counted buffer, as DOS's buffered input.
+#pragma once
+
+// Line input into a counted buffer: byte 0 the capacity N, byte 1 the count,
+// the text from byte 2 with a terminating zero. At most N-1 characters.
+// `refused` (may be null) names character codes taken as ignored keys. A
+// paste is typed without its control codes (line breaks included).
+void lineInput(char* buffer, bool (*refused)(int code) = nullptr);
