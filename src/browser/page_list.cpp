@@ -17,36 +17,6 @@ constexpr int NAME_COLUMN = 3;           // the name field starts after the mark
 constexpr int CURSOR_COLUMN_AFTER = 15;  // where the highlight operations leave the cursor
 constexpr unsigned char LIST_ATTRIBUTE = 7, HIGHLIGHT_ATTRIBUTE = 0x70;
 
-// The part of a row's text that stays within the 80 columns of its screen
-// row. A hand-edited line can be longer than a row; shown whole, it would wrap
-// onto the next entry's row, or scroll the frame away at the bottom. Tabs are
-// laid out here as blanks up to their stops, so that none reaches the edge.
-std::string shownPart(const std::string& text) {
-  std::string shown;
-  int column = 1;
-  for (unsigned char byte : text) {
-    if (byte == '\t') {
-      do {
-        shown += ' ';
-        ++column;
-      } while ((column - 1) % 8 != 0 && column <= SCREEN_COLUMNS);
-    } else if (byte == '\b') {
-      shown += static_cast<char>(byte);
-      if (column > 1) --column;
-    } else if (byte == '\r') {
-      shown += static_cast<char>(byte);
-      column = 1;
-    } else if (byte == '\a') {
-      shown += static_cast<char>(byte);
-    } else {
-      shown += static_cast<char>(byte);
-      ++column;
-    }
-    if (column > SCREEN_COLUMNS) break;
-  }
-  return shown;
-}
-
 // A block's text up to its line feed or terminating zero, both left out.
 std::string lineText(const char* block) {
   std::size_t length = 0;
@@ -55,13 +25,14 @@ std::string lineText(const char* block) {
   return std::string(block, length);
 }
 
-// One screen row of the list through standard output. A row that fills all
-// 80 columns has already moved the console to the next row; any other ends
-// with its line feed.
+// One screen row of the list through standard output. A hand-edited line
+// can be longer than a row: shown whole, it would wrap onto the next entry's
+// row, or scroll the frame away at the bottom, so it is cut at the row's end.
+// A row that fills all 80 columns has already moved the console to the next
+// row; any other ends with its line feed.
 void writeListRow(const std::string& text) {
   const int rowBefore = cursorRowInWindow();
-  const std::string shown = shownPart(text);
-  standardOutputWrite(shown.data(), shown.size());
+  standardOutputWriteRow(text.data(), text.size());
   if (cursorRowInWindow() == rowBefore) standardOutputWrite("\n");
 }
 

@@ -10,6 +10,12 @@
 // go to the output sink unchanged.
 void standardOutputWrite(const char* bytes, std::size_t count);
 void standardOutputWrite(const char* text);
+// Standard output of as much of the bytes as one screen row holds from its
+// first column by those rules: up to the byte that fills the 80th column,
+// or up to a line feed; the rest is left out, and each tab goes out as the
+// blanks it stands for. A text longer than its row (a hand-edited line)
+// thus never wraps onto the next row, on the screen or in a file.
+void standardOutputWriteRow(const char* bytes, std::size_t count);
 
 // Where standard output goes when it does not reach the screen model.
 class OutputSink {
