@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/real_pause_clock.h"
+#include "platform/monotonic_clock.h"
 #include "platform/signals.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/child_wait.h"
 #include "platform/display.h"
 #include "platform/dos_file_stream.h"
+#include "platform/monotonic_clock.h"
 #include "platform/printer.h"
-#include "platform/real_pause_clock.h"
 
 extern char** environ;
 

@@ -2,19 +2,13 @@
 #include "platform/real_pause_clock.h"
 
 #include <poll.h>
-#include <time.h>
 
 #include "platform/console.h"
+#include "platform/display.h"
+#include "platform/monotonic_clock.h"
 #include "platform/signals.h"
-#include "platform/terminal_display.h"
 
-long long monotonicMilliseconds() {
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-bool waitMilliseconds(int milliseconds, TerminalDisplay* display) {
+bool waitMilliseconds(int milliseconds, Display* display) {
   long long deadline = monotonicMilliseconds() + (milliseconds > 0 ? milliseconds : 0);
   for (;;) {
     if (pendingTermination() != 0) return false;

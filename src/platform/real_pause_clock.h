@@ -3,19 +3,17 @@
 
 #include "platform/pause_clock.h"
 
-class TerminalDisplay;
+class Display;
 
-long long monotonicMilliseconds();
-
-// Waits `milliseconds`; a resize meanwhile redraws `display` (may be null).
-// Returns early, false, when a termination is pending.
-bool waitMilliseconds(int milliseconds, TerminalDisplay* display);
+// Waits `milliseconds`; a resize meanwhile is shown on `display` (may be
+// null) at once. Returns early, false, when a termination is pending.
+bool waitMilliseconds(int milliseconds, Display* display);
 
 class RealPauseClock : public PauseClock {
  public:
-  explicit RealPauseClock(TerminalDisplay* display) : display_(display) {}
+  explicit RealPauseClock(Display* display) : display_(display) {}
   void pause(int milliseconds) override { waitMilliseconds(milliseconds, display_); }
 
  private:
-  TerminalDisplay* display_;
+  Display* display_;
 };

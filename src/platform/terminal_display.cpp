@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/real_pause_clock.h"
+#include "platform/monotonic_clock.h"
 #include "platform/signals.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/console.h"
-#include "platform/real_pause_clock.h"
+#include "platform/monotonic_clock.h"
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
 
