@@ -8,8 +8,6 @@
 #include "platform/display.h"
 #include "platform/speaker.h"
 
-ConsoleState console;
-
 namespace {
 
 void touched() { display().workTick(console); }
@@ -67,8 +65,6 @@ std::string formatted(const char* format, va_list arguments) {
 }
 
 }  // namespace
-
-void resetConsole() { console = ConsoleState{}; }
 
 void scrollRectangleUp(int left, int top, int right, int bottom, unsigned char attribute) {
   for (int row = top; row < bottom; ++row)

@@ -1,7 +1,7 @@
 // The key source seam and the key reads above it: the screen brought up to date, terminations, pastes.
 #include "platform/keyboard.h"
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 #include "platform/display.h"
 #include "platform/signals.h"
 

@@ -1,7 +1,7 @@
 // The pause clock seam, instant by default, and the pause that brings the screen up to date first.
 #include "platform/pause_clock.h"
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 #include "platform/display.h"
 #include "platform/signals.h"
 

@@ -3,7 +3,7 @@
 
 #include <poll.h>
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 #include "platform/display.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signals.h"

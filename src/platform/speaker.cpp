@@ -1,7 +1,7 @@
 // The speaker seam, silent by default, and the tone that brings the screen up to date first.
 #include "platform/speaker.h"
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 #include "platform/display.h"
 #include "platform/signals.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 #include "platform/display.h"
 
 // Not <curses.h> here: its macros (KEY_UP, timeout, ...) clash with ours.

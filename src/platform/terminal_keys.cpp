@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
