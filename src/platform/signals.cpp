@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "platform/process.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -20,6 +19,7 @@ struct SignalState {
   bool installed = false;
   bool ending = false;
   TerminationHandler handler = nullptr;
+  void (*lastStep)() = nullptr;
 };
 
 SignalState signalState;
@@ -49,7 +49,7 @@ void handle(int signal) {
 
 // The ending when nobody set one, or the set one came back.
 [[noreturn]] void endBySignal(int signal) {
-  closeTerminal();
+  if (signalState.lastStep != nullptr) signalState.lastStep();
   endProcessBySignal(signal);
 }
 
@@ -77,6 +77,8 @@ void noteTerminalLost() {
 }
 
 void setTerminationHandler(TerminationHandler handler) { signalState.handler = handler; }
+
+void setEndingLastStep(void (*step)()) { signalState.lastStep = step; }
 
 void runPendingTermination() {
   int signal = signalState.termination;

@@ -14,9 +14,12 @@ void setTerminationHandler(TerminationHandler handler);
 // Called wherever the program waits or works for long (key reads, pauses,
 // file reads, listings, children, the printer, the terminal's output): runs
 // the handler when a termination is pending. Without a handler, or when the
-// handler returns, the terminal is closed and the process ends by the signal
-// itself. Does nothing while the ending runs.
+// handler returns, the ending's last step runs and the process ends by the
+// signal itself. Does nothing while the ending runs.
 void runPendingTermination();
+// The ending's last step, before the process ends by the signal: the open
+// terminal sets its own closing here (null: none).
+void setEndingLastStep(void (*step)());
 // True while the ending runs: its own waits are short, and it feeds no printer.
 bool terminationEnding();
 

@@ -58,11 +58,14 @@ bool openTerminal(std::string* failure) {
   setKeySource(terminalState.keys.get());
   setSpeaker(terminalState.speaker.get());
   setPauseClock(terminalState.clock.get());
+  // An ending by a signal gives the terminal back too.
+  setEndingLastStep(closeTerminal);
   return true;
 }
 
 void closeTerminal() {
   if (terminalState.descriptor < 0) return;
+  setEndingLastStep(nullptr);
   leaveTextMode();
   terminalState.display->leaveFullScreen();
   setDisplay(nullptr);

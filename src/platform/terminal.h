@@ -5,7 +5,8 @@
 
 // Opens /dev/tty and installs the terminal as the display and the key
 // source, the real speaker and the real pause clock (and the signal
-// handlers, which its waits need). False when there is no terminal: no
+// handlers, which its waits need); while it is open, an ending by a signal
+// closes it. False when there is no terminal: no
 // /dev/tty, or a TERM that is unset, that terminfo does not know or that
 // cannot place the cursor; `failure` (when given) then receives the line for
 // standard error that names the cause. Nothing is drawn until full-screen

@@ -5,6 +5,7 @@
 // echoes the codes of the keys it reads, before any test runs.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,8 +34,8 @@ void put(int column, int row, const std::string& text, unsigned char attribute) 
   }
 }
 
-bool terminalIsCooked() {
-  int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY);
+bool terminalIsCooked(const char* path = "/dev/tty") {
+  int descriptor = open(path, O_RDWR | O_NOCTTY);
   struct termios modes {};
   bool cooked = descriptor >= 0 && tcgetattr(descriptor, &modes) == 0 &&
                 (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0 &&
@@ -63,7 +64,8 @@ void drawScene(const std::string& codes) {
 
 // 'q' ends; 'v' leaves full-screen mode as for a viewer, writes to the
 // terminal and comes back; 'w' works: changes the model for a while with
-// work ticks only, then sleeps without any flush.
+// work ticks only, then sleeps without any flush; 't' sends the scene
+// SIGTERM, which the next key read acts on without a handler of its own.
 int showScene() {
   if (!openTerminal()) return 3;
   resetConsole();
@@ -78,6 +80,10 @@ int showScene() {
       writeAsAViewer("viewer ran\r\n");
       codes += "back ";
       drawScene(codes);
+      continue;
+    }
+    if (code == 't') {
+      raise(SIGTERM);
       continue;
     }
     if (code == 'w') {
@@ -244,6 +250,20 @@ TEST_F(SceneInTmux, ShowsTheModelReadsKeysAndLeavesTheTerminalCooked) {
   EXPECT_EQ(readAll(output()), "left cooked\n") << "standard output went to the file";
   EXPECT_EQ(capture().find("Hello"), std::string::npos) << "left cleared: " << capture();
   EXPECT_EQ(tmux("display-message -p '#{cursor_flag}'"), "1\n") << "the cursor is visible again";
+}
+
+// Without a handler of the program's, the ending by a signal still gives
+// the terminal back before the process ends by that signal.
+TEST_F(SceneInTmux, AnEndingBySignalGivesTheTerminalBack) {
+  start("C.UTF-8");
+  ASSERT_TRUE(waitFor("Hello")) << capture();
+  tmux("send-keys t");
+  ASSERT_EQ(waitForExit(), 128 + SIGTERM) << capture();
+  EXPECT_EQ(capture().find("Hello"), std::string::npos) << "left cleared: " << capture();
+  EXPECT_EQ(tmux("display-message -p '#{cursor_flag}'"), "1\n") << "the cursor is visible again";
+  std::string paneTerminal = tmux("display-message -p '#{pane_tty}'");
+  paneTerminal.erase(paneTerminal.find_last_not_of('\n') + 1);
+  EXPECT_TRUE(terminalIsCooked(paneTerminal.c_str())) << paneTerminal;
 }
 
 TEST_F(SceneInTmux, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
