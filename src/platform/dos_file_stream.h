@@ -40,6 +40,10 @@ struct DosFile {
   long long lastTakenMs = 0;     // printer: when the spooler last took a byte (or started)
   bool timedOut = false;         // printer: it took nothing for the printer time-out
   std::unique_ptr<ChildSignalGuard> signalGuard;  // printer: held while the spooler runs
+  // A stream whose descriptor does not block (the printer's pipe): waits
+  // while it takes nothing, true once it has room again; false ends the
+  // write as failed. Null: a write that would wait fails.
+  bool (*waitForRoom)(DosFile* file) = nullptr;
 };
 
 struct DosFileState {
@@ -80,7 +84,3 @@ int commitSafeWrite(DosFile* file);
 void abandonSafeWrite(DosFile* file);
 // The printer's close (printer.cpp): waits for the spooler. 0 when it succeeded.
 int closePrinterStream(DosFile* file);
-// While the printer's pipe is full: waits until the spooler makes room (true),
-// or it ends, takes nothing for the printer time-out, or the program is ending
-// (false). A pending termination is acted on.
-bool waitForSpoolerRoom(DosFile* file);

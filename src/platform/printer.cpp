@@ -146,6 +146,15 @@ bool spoolerTookEverything(DosFile* file) {
   return true;
 }
 
+// While the printer's pipe is full: waits until the spooler makes room (true),
+// or it ends, takes nothing for the printer time-out, or the program is ending
+// (false). A pending termination is acted on.
+bool waitForSpoolerRoom(DosFile* file) {
+  while (spoolerWaitGoesOn(file))
+    if (sleepOnPipe(file, POLLOUT, ROOM_LOOK_MS)) return true;
+  return false;
+}
+
 // After the pipe is closed: waits for the spooler to end, for at most the
 // time-out; one that timed out, or will not end, is stopped.
 void reapSpooler(DosFile* file) {
@@ -191,14 +200,9 @@ DosFile* openPrinter() {
   file->spooler = pid;
   file->lastTakenMs = monotonicMilliseconds();
   file->signalGuard = std::move(guard);
+  file->waitForRoom = waitForSpoolerRoom;
   printer.stream = file;
   return file;
-}
-
-bool waitForSpoolerRoom(DosFile* file) {
-  while (spoolerWaitGoesOn(file))
-    if (sleepOnPipe(file, POLLOUT, ROOM_LOOK_MS)) return true;
-  return false;
 }
 
 int closePrinterStream(DosFile* file) {

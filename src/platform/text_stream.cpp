@@ -97,8 +97,7 @@ bool flushStream(DosFile* file) {
         continue;
       }
       // Only the printer's pipe does not block: wait while lp takes nothing.
-      if (errno == EAGAIN && file->kind == StreamKind::printer && waitForSpoolerRoom(file))
-        continue;
+      if (errno == EAGAIN && file->waitForRoom != nullptr && file->waitForRoom(file)) continue;
       if (errno == EPIPE) file->pipeBroken = true;
       file->failed = true;
     } else {
