@@ -4,23 +4,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
+
+#include "platform/descriptor_write.h"
 
 bool standardOutputIsTerminal() { return isatty(1) == 1; }
 
-void standardErrorWrite(const char* text) {
-  std::size_t count = std::strlen(text);
-  while (count > 0) {
-    ssize_t written = write(2, text, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    text += written;
-    count -= static_cast<std::size_t>(written);
-  }
-}
+void standardErrorWrite(const char* text) { writeAllBytes(2, text, std::strlen(text)); }
 
 void endProcessBySignal(int signal) {
   struct sigaction action {};

@@ -1,35 +1,18 @@
 // Standard output: the DOS console device's rules on the screen model, or the output sink (fd 1 by default).
 #include "platform/standard_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/descriptor_write.h"
 #include "platform/display.h"
-#include "platform/signals.h"
 #include "platform/speaker.h"
 
 namespace {
 
 class DescriptorOne : public OutputSink {
  public:
-  void write(const char* bytes, std::size_t count) override {
-    while (count > 0) {
-      ssize_t written = ::write(1, bytes, count);
-      if (written < 0) {
-        // A terminal that stopped reading holds the write: a termination ends it.
-        if (errno == EINTR) {
-          runPendingTermination();
-          continue;
-        }
-        return;
-      }
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-    }
-  }
+  void write(const char* bytes, std::size_t count) override { writeAllBytes(1, bytes, count); }
 };
 
 DescriptorOne descriptorOne;

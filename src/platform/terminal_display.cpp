@@ -15,13 +15,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/descriptor_write.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signals.h"
 
@@ -62,17 +62,10 @@ bool waitForTerminal(int descriptor) {
 
 // Writes the bytes to the terminal, whose descriptor does not block. A
 // terminal that is gone shows nothing more.
-void writeAll(int descriptor, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t written = write(descriptor, bytes, count);
-    if (written > 0) {
-      bytes += written;
-      count -= static_cast<std::size_t>(written);
-      continue;
-    }
-    bool waiting = written < 0 && (errno == EINTR || errno == EAGAIN);
-    if (!waiting || !waitForTerminal(descriptor)) return;
-  }
+void writeToTerminal(int descriptor, const char* bytes, std::size_t count) {
+  WriteWays ways;
+  ways.waitForRoom = [descriptor](std::size_t) { return waitForTerminal(descriptor); };
+  writeAllBytes(descriptor, bytes, count, ways);
 }
 
 // Full-screen mode's modes: keys raw (no echo, no signals or flow control
@@ -207,7 +200,7 @@ void TerminalDisplay::deliver() {
   // over only what it composes itself.
   if (ftruncate(composed, 0) != 0) return;
   lseek(composed, 0, SEEK_SET);
-  if (got > 0) writeAll(descriptor_, bytes.data(), static_cast<std::size_t>(got));
+  if (got > 0) writeToTerminal(descriptor_, bytes.data(), static_cast<std::size_t>(got));
 }
 
 void TerminalDisplay::restoreFoundModes() {
@@ -229,13 +222,13 @@ void TerminalDisplay::enterFullScreen(const ConsoleState& model) {
   drawWholeModel();
   lastFlushMs_ = 0;
   flush(model);
-  writeAll(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
+  writeToTerminal(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
 }
 
 void TerminalDisplay::leaveFullScreen() {
   if (!fullScreen_) return;
   fullScreen_ = false;
-  writeAll(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
+  writeToTerminal(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
   // A visible cursor and the normal screen, then the modes as found.
   endwin();
   deliver();
@@ -244,7 +237,7 @@ void TerminalDisplay::leaveFullScreen() {
   const char* clear = tigetstr("clear");
   if (clear != nullptr && clear != reinterpret_cast<const char*>(-1)) {
     std::string bytes = withoutPadding(clear);
-    writeAll(descriptor_, bytes.data(), bytes.size());
+    writeToTerminal(descriptor_, bytes.data(), bytes.size());
   }
 }
 
@@ -359,6 +352,6 @@ void TerminalDisplay::ringBell() {
     beep();
     deliver();
   } else {
-    writeAll(descriptor_, "\a", 1);
+    writeToTerminal(descriptor_, "\a", 1);
   }
 }

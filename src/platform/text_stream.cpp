@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor_write.h"
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
 
@@ -85,24 +86,34 @@ int readByte(DosFile* file) { return isReadStream(file) ? nextByte(file) : END_O
 
 bool streamError(DosFile* file) { return file != nullptr && file->failed; }
 
+namespace {
+
+// How a stream's writes go: through the file seam, and, on the printer's
+// pipe (which alone does not block), waiting while lp takes nothing; the
+// bytes piped so far are counted before each wait, which judges by them.
+WriteWays streamWrites(DosFile* file) {
+  WriteWays ways;
+  ways.failsNow = [file] { return fileFaultDue(FileOperation::write, file->path); };
+  if (file->waitForRoom == nullptr) return ways;
+  const unsigned long long pipedBefore = file->piped;
+  ways.waitForRoom = [file, pipedBefore](std::size_t written) {
+    file->piped = pipedBefore + written;
+    return file->waitForRoom(file);
+  };
+  return ways;
+}
+
+}  // namespace
+
 bool flushStream(DosFile* file) {
-  std::size_t done = 0;
-  while (!file->failed && done < file->buffer.size()) {
-    ssize_t written = fileFaultDue(FileOperation::write, file->path)
-                          ? -1
-                          : write(file->fd, file->buffer.data() + done, file->buffer.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) {
-        runPendingTermination();
-        continue;
-      }
-      // Only the printer's pipe does not block: wait while lp takes nothing.
-      if (errno == EAGAIN && file->waitForRoom != nullptr && file->waitForRoom(file)) continue;
+  const std::size_t count = file->buffer.size();
+  if (!file->failed && count > 0) {
+    const unsigned long long pipedBefore = file->piped;
+    const std::size_t written = writeAllBytes(file->fd, file->buffer.data(), count, streamWrites(file));
+    if (file->kind == StreamKind::printer) file->piped = pipedBefore + written;
+    if (written < count) {
       if (errno == EPIPE) file->pipeBroken = true;
       file->failed = true;
-    } else {
-      done += static_cast<std::size_t>(written);
-      if (file->kind == StreamKind::printer) file->piped += static_cast<std::size_t>(written);
     }
   }
   file->buffer.clear();
