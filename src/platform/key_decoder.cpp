@@ -64,12 +64,13 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& codes) {
     feedPaste(byte, codes);
     return;
   }
+  if (utf8_.pending()) {
+    if (!continueUtf8(byte, codes)) feedGround(byte, codes);
+    return;
+  }
   switch (state_) {
     case State::ground:
       feedGround(byte, codes);
-      return;
-    case State::utf8:
-      if (!continueUtf8(byte, codes)) feedGround(byte, codes);
       return;
     case State::escape:
       if (byte == '[') {
@@ -126,45 +127,18 @@ void KeyDecoder::feedGround(unsigned char byte, std::vector<int>& codes) {
   } else if (byte < 0x80) {
     codes.push_back(byte);
   } else {
-    beginUtf8(byte);
-  }
-}
-
-// A lead byte begins a character; any other byte of 0x80 and above (a stray
-// continuation byte, 0xC0, 0xC1, 0xF5-0xFF) is no character and is dropped.
-void KeyDecoder::beginUtf8(unsigned char byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    state_ = State::utf8;
-    character_ = byte & 0x1F;
-    continuationBytesLeft_ = 1;
-    smallestCharacter_ = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    state_ = State::utf8;
-    character_ = byte & 0x0F;
-    continuationBytesLeft_ = 2;
-    smallestCharacter_ = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    state_ = State::utf8;
-    character_ = byte & 0x07;
-    continuationBytesLeft_ = 3;
-    smallestCharacter_ = 0x10000;
+    utf8_.feed(byte);  // a lead byte begins a character; any other is dropped
   }
 }
 
 // False when the byte cannot continue the character begun: the character
-// is dropped, and the byte is the caller's to decode afresh.
+// is dropped, and the byte is the caller's to decode afresh. A character
+// CP437 lacks is no key.
 bool KeyDecoder::continueUtf8(unsigned char byte, std::vector<int>& codes) {
-  if ((byte & 0xC0) != 0x80) {
-    state_ = State::ground;
-    return false;
-  }
-  character_ = (character_ << 6) | (byte & 0x3F);
-  if (--continuationBytesLeft_ > 0) return true;
-  state_ = State::ground;
-  bool wellFormed = character_ >= smallestCharacter_ && character_ <= 0x10FFFF &&
-                    !(character_ >= 0xD800 && character_ <= 0xDFFF);
-  if (!wellFormed) return true;
-  int key = unicodeToCp437Key(character_);
+  const Utf8Decoder::Step step = utf8_.feed(byte);
+  if (step == Utf8Decoder::Step::interrupted) return false;
+  if (step != Utf8Decoder::Step::character) return true;
+  const int key = unicodeToCp437Key(utf8_.character());
   if (key >= 0) codes.push_back(key);
   return true;
 }
@@ -232,9 +206,9 @@ void KeyDecoder::feedPaste(unsigned char byte, std::vector<int>& codes) {
 }
 
 void KeyDecoder::feedPastedByte(unsigned char byte, std::vector<int>& codes) {
-  if (state_ == State::utf8 && continueUtf8(byte, codes)) return;
+  if (utf8_.pending() && continueUtf8(byte, codes)) return;
   if (byte >= 0x80) {
-    beginUtf8(byte);
+    utf8_.feed(byte);
   } else if (byte != 0) {
     codes.push_back(byte);
   }
@@ -245,6 +219,7 @@ void KeyDecoder::endPaste(std::vector<int>& codes) {
   pasting_ = false;
   endMatched_ = 0;
   state_ = State::ground;
+  utf8_.abandon();
   codes.push_back(PASTE_END);
 }
 
@@ -253,14 +228,12 @@ void KeyDecoder::timeout(std::vector<int>& codes) {
     endPaste(codes);
     return;
   }
+  utf8_.abandon();  // a character begun is dropped
   switch (state_) {
     case State::ground:
       return;
     case State::escape:
       codes.push_back(KEY_ESC);
-      state_ = State::ground;
-      return;
-    case State::utf8:
       state_ = State::ground;
       return;
     case State::csi:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8_decoder.h"
+
 // The scan code, after 0, of an escape sequence that is no key of the table
 // (a modified arrow such as ESC [ 1;5A, Shift-Tab, keypad 5, ...). The whole
 // sequence is that one key. No command uses this code.
@@ -46,15 +48,14 @@ class KeyDecoder {
   void timeout(std::vector<int>& codes);
   // True while a begun key or a paste waits for more bytes (the reader must
   // time it out after byteWaitMs()).
-  bool waiting() const { return state_ != State::ground || pasting_; }
+  bool waiting() const { return state_ != State::ground || utf8_.pending() || pasting_; }
   int byteWaitMs() const { return pasting_ ? PASTE_BYTE_WAIT_MS : KEY_BYTE_WAIT_MS; }
   // True between a paste's beginning and its end.
   bool pasting() const { return pasting_; }
 
  private:
-  enum class State { ground, escape, csi, linuxFunction, ss3, utf8 };
+  enum class State { ground, escape, csi, linuxFunction, ss3 };
   void feedGround(unsigned char byte, std::vector<int>& codes);
-  void beginUtf8(unsigned char byte);
   bool continueUtf8(unsigned char byte, std::vector<int>& codes);
   void feedSequence(unsigned char byte, bool continues, std::vector<int>& codes);
   void appendToSequence(unsigned char byte);
@@ -69,9 +70,7 @@ class KeyDecoder {
   std::size_t endMatched_ = 0;  // bytes of the paste's end marker seen so far
   std::string sequence_;  // the bytes after ESC
   bool sequenceTooLong_ = false;
-  char32_t character_ = 0;
-  int continuationBytesLeft_ = 0;
-  char32_t smallestCharacter_ = 0;
+  Utf8Decoder utf8_;  // a character begun (only ever on the ground state)
 };
 
 // Decodes a whole byte string as a terminal would send it, followed by a
