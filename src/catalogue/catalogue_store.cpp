@@ -11,8 +11,7 @@ void resetCatalogueStore() {
       freeBlock(entry.entryBlock);
       freeBlock(entry.descriptionBlock);
     }
-  catalogue.~CatalogueStore();
-  new (&catalogue) CatalogueStore();
+  catalogue = CatalogueStore{};
 }
 
 CatalogueEntry& entryAt(int n) {
