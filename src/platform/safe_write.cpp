@@ -11,14 +11,9 @@
 
 namespace {
 
-std::string directoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Creates the hidden new file beside `target`, exclusively, never through a link.
 int createNewFile(const std::string& target, std::string& newPath) {
-  std::string directory = directoryOf(target);
+  std::string directory = splitPath(target).directory;
   std::string base = target.substr(directory.size());
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
     newPath = directory + "." + base + "." + std::to_string(getpid()) + "." +
@@ -32,7 +27,7 @@ int createNewFile(const std::string& target, std::string& newPath) {
 }
 
 bool syncDirectoryOf(const std::string& path) {
-  std::string directory = directoryOf(path);
+  std::string directory = splitPath(path).directory;
   int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool synced = fsync(fd) == 0;

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int MOST_LINKS = 40;  // as the kernel's own limit on a path's links
 
-std::string directoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 bool resolveLinks(const std::string& path, LinkRule links, std::string& target) {
@@ -34,7 +29,7 @@ bool resolveLinks(const std::string& path, LinkRule links, std::string& target) 
     ssize_t length = readlink(target.c_str(), link.data(), link.size());
     if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return false;
     std::string next(link.data(), static_cast<std::size_t>(length));
-    target = next[0] == '/' ? next : directoryOf(target) + next;
+    target = next[0] == '/' ? next : splitPath(target).directory + next;
   }
   errno = ELOOP;
   return false;
