@@ -81,7 +81,8 @@ void readOldPair(DosFile* backup, OldPair& pair) {
   readOldLine(backup, pair.description);
 }
 
-// Step 3: every line of the scan file into its own block. False when memory ran out.
+// Every line of the scan file into its own block of the SortTable. False
+// when memory ran out.
 bool readScanFile(DosFile* scanFile) {
   while (readLine(catalogue.lineBuffer, scanFile) != nullptr) {
     char* block = allocateBlock();
@@ -112,8 +113,9 @@ bool writeDescription(DosFile* target, DosFile* backup, OldPair& old, const char
   return written;
 }
 
-// Steps 8 to 11: the new catalogue file, replacing the old one only when it
-// was written whole.
+// The new catalogue file: each sorted line with its description, replacing
+// the old file only when all of it was written and every kept description
+// could be read.
 void writeNewCatalogue(DosFile* backup) {
   DosFile* target = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (target == nullptr) {

@@ -168,7 +168,8 @@ TEST_F(SortMergeTest, AnEmptyScanKeepsItsZeroPercentAndWritesAnEmptyCatalogue) {
   EXPECT_EQ(catalogueBytes(), "");
 }
 
-// The exchange sort of the design, over the lines' texts.
+// The plain exchange sort over the lines' texts: the order every sort of the
+// build must give.
 void exchangeSort(std::vector<std::string>& lines) {
   const int n = static_cast<int>(lines.size());
   for (int i = 0; i < n; ++i)
