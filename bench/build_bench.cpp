@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "app/picture_directory.h"
 #include "builder/build_sequence.h"
 #include "builder/builder_state.h"
 #include "builder/gif_header.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"

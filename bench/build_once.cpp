@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/picture_directory.h"
 #include "builder/build_sequence.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 

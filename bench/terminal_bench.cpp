@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/picture_directory.h"
 #include "browser/key_loop.h"
 #include "browser/page_list.h"
 #include "browser/screen_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"

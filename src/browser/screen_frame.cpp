@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/picture_directory.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/shown_path.h"
 

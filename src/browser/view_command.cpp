@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "app/picture_directory.h"
 #include "browser/message_box.h"
 #include "browser/screen_frame.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"

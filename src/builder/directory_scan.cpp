@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "app/picture_directory.h"
 #include "browser/message_box.h"
 #include "builder/builder_state.h"
 #include "builder/entry_line.h"
 #include "builder/gif_header.h"
+#include "catalogue/picture_directory.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"

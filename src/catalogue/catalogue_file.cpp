@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "app/picture_directory.h"
 #include "browser/message_box.h"
 #include "browser/screen_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/dos_files.h"
 #include "platform/heap_blocks.h"
 

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <string>
 
-#include "app/picture_directory.h"
 #include "browser/message_box.h"
 #include "browser/screen_frame.h"
 #include "browser/tones.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "support/recorders.h"

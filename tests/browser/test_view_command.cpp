@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/picture_directory.h"
 #include "browser/view_command.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/dos_files.h"

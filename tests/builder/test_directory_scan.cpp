@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/picture_directory.h"
 #include "builder/build_sequence.h"
 #include "builder/builder_state.h"
 #include "builder/directory_scan.h"
 #include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "support/unprivileged.h"

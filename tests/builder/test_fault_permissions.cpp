@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/picture_directory.h"
 #include "app/startup.h"
 #include "builder/builder_state.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"

@@ -1,9 +1,9 @@
 // Every process-wide state of a store or browser run back to a program's start.
 #include "support/program_state_reset.h"
 
-#include "app/picture_directory.h"
 #include "browser/tones.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
