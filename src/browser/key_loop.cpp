@@ -2,16 +2,16 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
-#include "browser/message_box.h"
 #include "browser/page_list.h"
 #include "browser/print_command.h"
-#include "browser/tones.h"
 #include "browser/view_command.h"
 #include "builder/build_sequence.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/message_box.h"
+#include "screen/tones.h"
 
 namespace {
 

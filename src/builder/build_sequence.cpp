@@ -1,12 +1,12 @@
 // The build at start-up and the rebuild command behind the B key.
 #include "builder/build_sequence.h"
 
-#include "browser/message_box.h"
 #include "builder/directory_scan.h"
 #include "builder/sort_merge.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
+#include "screen/message_box.h"
 
 void buildCatalogue() {
   scanPictureDirectory();

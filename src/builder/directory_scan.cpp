@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "browser/message_box.h"
 #include "builder/builder_state.h"
 #include "builder/entry_line.h"
 #include "builder/gif_header.h"
@@ -11,6 +10,7 @@
 #include "catalogue/saving.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "screen/message_box.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "browser/message_box.h"
 #include "builder/builder_state.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/heap_blocks.h"
+#include "screen/message_box.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "browser/message_box.h"
-#include "browser/screen_frame.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
 #include "platform/dos_files.h"
 #include "platform/heap_blocks.h"
+#include "screen/message_box.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ int loadCatalogue() {
     closeAllFiles();
     return -1;
   }
-  drawScreenFrame();
+  drawCatalogueFrame();
   if (overflow) messageOnlyFirstEntries();
   return 0;
 }

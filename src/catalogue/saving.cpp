@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "browser/message_box.h"
-#include "browser/tones.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/dos_files.h"
+#include "screen/message_box.h"
+#include "screen/tones.h"
 
 namespace {
 

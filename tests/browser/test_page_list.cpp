@@ -5,8 +5,8 @@
 #include <string>
 
 #include "browser/page_list.h"
-#include "browser/screen_frame.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/heap_blocks.h"
@@ -29,7 +29,7 @@ class PageListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetForCatalogueTest(directory);
-    drawScreenFrame();
+    drawCatalogueFrame();
   }
   void TearDown() override { resetCatalogueStore(); }
 

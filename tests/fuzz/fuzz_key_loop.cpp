@@ -5,18 +5,18 @@
 #include <string>
 
 #include "browser/key_loop.h"
-#include "browser/message_box.h"
 #include "browser/page_list.h"
 #include "browser/print_command.h"
-#include "browser/screen_frame.h"
 #include "browser/view_command.h"
 #include "builder/build_sequence.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
+#include "screen/message_box.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ bool viewMarkedPictures() {
   if (catalogue.markTable[currentEntryNumber()] != MARKED)
     fuzzFailure("Enter reached viewing with the current entry unmarked");
   for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = UNMARKED;
-  drawScreenFrame();
+  drawCatalogueFrame();
   return true;
 }
 
