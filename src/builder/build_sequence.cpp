@@ -1,37 +1,10 @@
-// The build at start-up and the rebuild command behind the B key.
+// The build: the directory scan, then the sort and the merge into a new catalogue file.
 #include "builder/build_sequence.h"
 
 #include "builder/directory_scan.h"
 #include "builder/sort_merge.h"
-#include "catalogue/catalogue_file.h"
-#include "catalogue/catalogue_store.h"
-#include "catalogue/saving.h"
-#include "screen/message_box.h"
 
 void buildCatalogue() {
   scanPictureDirectory();
   sortAndMerge();
-}
-
-bool rebuildCatalogue() {
-  // Descriptions edited since the last save are not in the catalogue file
-  // that the build copies, so they are offered for saving first. Esc there
-  // cancels the rebuild, and a save that fails abandons it.
-  if (catalogue.editCount != 0) {
-    messageSaveQuestion();
-    const Answer save = readAnswer();
-    if (save == Answer::cancel) return false;
-    if (save == Answer::yes) {
-      if (!saveChanges()) return false;
-      catalogue.editCount = 0;
-    }
-  }
-  messageIncludeQuestion();
-  const Answer include = readAnswer();
-  if (include == Answer::cancel) return false;
-  catalogue.includeCurrent = include == Answer::yes ? 1 : 0;
-  releaseEntries();
-  buildCatalogue();
-  loadCatalogue();
-  return true;
 }

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "builder/build_sequence.h"
 #include "builder/builder_state.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
@@ -72,6 +75,28 @@ void BuilderTest::writePicture(const std::string& name, int year, int month, int
   bytes.resize(size, '\0');
   writeFileBytes(scratch.file(name), bytes);
   setFileTime(scratch.file(name), year, month, day, hour, minute);
+}
+
+const std::string BuildSequenceTest::KEPT = "         Kept, character for character: \xB0\xFB ~ 100%";
+const std::string BuildSequenceTest::EMPTY = "  ";
+
+void BuildSequenceTest::prepareRebuild() {
+  writePicture("KEEP.GIF");
+  writePicture("NEW.GIF", 2001, 2, 3, 4, 5);
+  oldCatalogue = crlfLines({pictureLine("GONE.GIF"), "  gone", pictureLine("KEEP.GIF"), KEPT});
+  writeCatalogue(oldCatalogue);
+  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(catalogue.entryCount, 2);
+}
+
+void BuildSequenceTest::editKeptDescription(const char* text) {
+  std::strncpy(entryAt(1).descriptionBlock, text, LINE_SIZE - 1);
+  catalogue.editCount = 1;
+}
+
+std::string BuildSequenceTest::newCatalogue(const std::string& keptDescription) const {
+  return crlfLines({pictureLine("KEEP.GIF"), keptDescription,
+                    pictureLine("NEW.GIF", "02-03-01   4:05a"), EMPTY});
 }
 
 std::string pictureLine(const std::string& name, const char* dateTime,
