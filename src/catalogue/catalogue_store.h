@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/line_block.h"
 #include "platform/file_identity.h"
 
 constexpr int MAX_ENTRIES = 700;
@@ -14,9 +15,11 @@ constexpr int LINE_SIZE = 80;
 constexpr unsigned char MARKED = 0xFB;
 constexpr unsigned char UNMARKED = 0x20;
 
+// Both blocks are there for every entry the table holds; an entry without
+// them (null) is no entry.
 struct CatalogueEntry {
-  char* entryBlock = nullptr;
-  char* descriptionBlock = nullptr;
+  LineBlock entryBlock;
+  LineBlock descriptionBlock;
 };
 
 struct ListCursor {

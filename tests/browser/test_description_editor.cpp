@@ -41,7 +41,7 @@ class WatchedKeys : public KeySource {
   std::vector<KeyMoment> moments;
   int nextKey() override {
     moments.push_back({console.cursorShape, console.cursorColumn, console.cursorRow,
-                       currentEntry().descriptionBlock});
+                       std::string(currentEntry().descriptionBlock)});
     return script.nextKey();
   }
 };
@@ -77,7 +77,7 @@ class DescriptionEditorTest : public ::testing::Test {
     codes.push_back(KEY_ENTER);
     editWith(codes);
   }
-  std::string stored() const { return currentEntry().descriptionBlock; }
+  std::string stored() const { return std::string(currentEntry().descriptionBlock); }
   bool questionShown() const { return screenText(22, 12, 32) == SAVE_QUESTION; }
 
   ScratchDirectory directory;

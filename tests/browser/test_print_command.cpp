@@ -44,7 +44,7 @@ class TurningStatus : public PrinterStatusSource {
 
 // Entry n's two lines as the printer receives them: CR LF line ends.
 std::string printedPair(int n) {
-  std::string lines = std::string(entryAt(n).entryBlock) + entryAt(n).descriptionBlock;
+  std::string lines = std::string(entryAt(n).entryBlock) + std::string(entryAt(n).descriptionBlock);
   std::string printed;
   for (char c : lines) {
     if (c == '\n') printed += '\r';
