@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
   settlePictureDirectory(argv[1]);
-  buildCatalogue();
+  buildCatalogue(Descriptions::empty);
   setKeySource(nullptr);
   return keys.failures == 0 ? 0 : 1;
 }

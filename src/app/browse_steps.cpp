@@ -22,7 +22,7 @@ void startBrowsing() {
   // Nothing to show (no file, an empty one, or no memory for the first
   // entry): the catalogue is built from the directory and loaded again.
   if (catalogue.entryCount == 0) {
-    buildCatalogue();
+    buildCatalogue(Descriptions::empty);
     loadCatalogue();
   }
 

@@ -23,9 +23,8 @@ bool rebuildCatalogue() {
   messageIncludeQuestion();
   const Answer include = readAnswer();
   if (include == Answer::cancel) return false;
-  catalogue.includeCurrent = include == Answer::yes ? 1 : 0;
   releaseEntries();
-  buildCatalogue();
+  buildCatalogue(include == Answer::yes ? Descriptions::kept : Descriptions::empty);
   loadCatalogue();
   return true;
 }

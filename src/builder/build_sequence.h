@@ -1,4 +1,12 @@
-// The build: the catalogue file made anew from the picture directory.
+// The build: the scan with the backup copy, then the sort and the merge into a new catalogue file.
 #pragma once
 
-void buildCatalogue();
+#include "builder/scan_result.h"
+#include "builder/sort_merge.h"
+
+// "Building Catalogue"; the scan file made, ZANTOR.CAT copied to the backup
+// copy, one entry line per picture written into the scan file, which is
+// then turned to reading. Each failure is shown, and leaves no scan file.
+ScanResult scanForBuild();
+// The whole build: what scanForBuild made, sorted and merged.
+void buildCatalogue(Descriptions descriptions);

@@ -5,12 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "builder/builder_state.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
-#include "platform/heap_blocks.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -25,12 +23,8 @@ const char END_MARKER[] = "\xFF\xFF";
 
 void showProgress(unsigned percent) { consolePrintf("\b\b\b%02u%%", percent); }
 
-void releaseSortTable() {
-  for (char* block : builder.sortTable) freeBlock(block);
-  builder.sortTable.clear();
-}
-
-void exchangeSort(std::vector<char*>& lines, int count) {
+void exchangeSort(std::vector<LineBlock>& lines) {
+  const int count = static_cast<int>(lines.size());
   for (int i = 0; i < count; ++i) {
     for (int j = 0; j < count; ++j)
       if (compareKeys(lines[i], lines[j]) < 0) std::swap(lines[i], lines[j]);
@@ -41,13 +35,14 @@ void exchangeSort(std::vector<char*>& lines, int count) {
 // A bottom-up merge sort: the same ascending order of keys as the exchange
 // sort. Every pass moves all lines once; the progress is shown whenever a
 // further hundredth of all the moves is reached.
-void mergeSort(std::vector<char*>& lines, int count) {
+void mergeSort(std::vector<LineBlock>& lines) {
+  const long count = static_cast<long>(lines.size());
   int passes = 0;
   for (long width = 1; width < count; width *= 2) ++passes;
   const long total = static_cast<long>(passes) * count;
   long done = 0;
   long shown = -1;
-  std::vector<char*> target(static_cast<std::size_t>(count));
+  std::vector<LineBlock> target(lines.size());
   for (long width = 1; width < count; width *= 2) {
     for (long left = 0; left < count; left += 2 * width) {
       long middle = std::min<long>(left + width, count);
@@ -57,7 +52,7 @@ void mergeSort(std::vector<char*>& lines, int count) {
         long percent = done * 100 / total;
         if (percent != shown) showProgress(static_cast<unsigned>(shown = percent));
         bool takeFirst = a < middle && (b >= right || compareKeys(lines[b], lines[a]) >= 0);
-        target[out] = takeFirst ? lines[a++] : lines[b++];
+        target[out] = std::move(takeFirst ? lines[a++] : lines[b++]);
       }
     }
     lines.swap(target);
@@ -81,14 +76,15 @@ void readOldPair(DosFile* backup, OldPair& pair) {
   readOldLine(backup, pair.description);
 }
 
-// Every line of the scan file into its own block of the SortTable. False
-// when memory ran out.
-bool readScanFile(DosFile* scanFile) {
-  while (readLine(catalogue.lineBuffer, scanFile) != nullptr) {
-    char* block = allocateBlock();
+// Every line of the scan file into a block of its own in the SortTable.
+// False when memory ran out.
+bool readScanLines(ScanFile& file, std::vector<LineBlock>& sortTable) {
+  char line[LINE_SIZE] = {};
+  while (file.readLine(line) != nullptr) {
+    LineBlock block = LineBlock::allocate();
     if (block == nullptr) return false;
-    copyToBlock(catalogue.lineBuffer, block, LINE_SIZE);
-    builder.sortTable.push_back(block);
+    copyToBlock(line, block, LINE_SIZE);
+    sortTable.push_back(std::move(block));
   }
   return true;
 }
@@ -116,33 +112,27 @@ bool writeDescription(DosFile* target, DosFile* backup, OldPair& old, const char
 // The new catalogue file: each sorted line with its description, replacing
 // the old file only when all of it was written and every kept description
 // could be read.
-void writeNewCatalogue(DosFile* backup) {
+// `kept`: the descriptions come from `backup`, which is open.
+void writeNewCatalogue(const std::vector<LineBlock>& lines, DosFile* backup, bool kept) {
   DosFile* target = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (target == nullptr) {
     if (backup != nullptr) closeFile(backup);
-    releaseSortTable();
     messageCannotOpen();
     return;
   }
   OldPair old;
   std::strcpy(old.entry, END_MARKER);
   std::strcpy(old.description, END_MARKER);
-  if (catalogue.includeCurrent) readOldPair(backup, old);
+  if (kept) readOldPair(backup, old);
 
-  const int count = static_cast<int>(builder.sortTable.size());
+  const int count = static_cast<int>(lines.size());
   bool written = true;
   for (int i = 0; i < count && written; ++i) {
-    char* line = builder.sortTable[i];
+    const char* line = lines[i];
     written = writeText(target, line);
     showProgress(static_cast<unsigned>(static_cast<long>(i) * 100 / count));
-    if (written) {
-      written = catalogue.includeCurrent ? writeDescription(target, backup, old, line)
-                                         : writeText(target, "  \n");
-    }
-    freeBlock(line);
-    builder.sortTable[i] = nullptr;
+    if (written) written = kept ? writeDescription(target, backup, old, line) : writeText(target, "  \n");
   }
-  releaseSortTable();
   // Descriptions the backup copy could not give are not dropped silently.
   bool backupFailed = backup != nullptr && streamError(backup);
   if (backup != nullptr) closeFile(backup);
@@ -158,10 +148,9 @@ void writeNewCatalogue(DosFile* backup) {
 
 // A catalogue file that exists but was not copied to the backup copy would
 // be lost if the build replaced it.
-bool catalogueMayBeReplaced() {
-  return builder.backupResult == BackupResult::copied ||
-         builder.backupResult == BackupResult::noCatalogue ||
-         builder.backupResult == BackupResult::backupFailedNothingToKeep;
+bool catalogueMayBeReplaced(BackupResult backup) {
+  return backup == BackupResult::copied || backup == BackupResult::noCatalogue ||
+         backup == BackupResult::backupFailedNothingToKeep;
 }
 
 }  // namespace
@@ -176,51 +165,43 @@ int compareKeys(const char* first, const char* second) {
   return 0;
 }
 
-void sortEntryLines(int count) {
-  if (count <= 0) return;
-  if (count <= EXCHANGE_SORT_LIMIT) exchangeSort(builder.sortTable, count);
-  else mergeSort(builder.sortTable, count);
+void sortEntryLines(std::vector<LineBlock>& lines) {
+  if (lines.empty()) return;
+  if (lines.size() <= static_cast<std::size_t>(EXCHANGE_SORT_LIMIT)) exchangeSort(lines);
+  else mergeSort(lines);
 }
 
-void sortAndMerge() {
+void sortAndMerge(ScanResult scan, Descriptions descriptions) {
   // The scan has stopped the build, and said why.
-  if (builder.backupResult == BackupResult::backupFailed) return;
-  const std::string scanFileName = builder.scanFileName;
-  DosFile* scanFile = builder.scanFile;
-  builder.scanFile = nullptr;
-  if (scanFile == nullptr) {
-    builder.scanFileName.clear();
+  if (scan.backup == BackupResult::backupFailed) return;
+  if (!scan.file.isOpen()) {
     messageCannotOpen();
     return;
   }
   messageSorting();
-  bool complete = readScanFile(scanFile);
-  bool readFailed = streamError(scanFile);
-  closeFile(scanFile);
-  deleteFile(scanFileName);
-  builder.scanFileName.clear();
+  std::vector<LineBlock> sortTable;
+  const bool complete = readScanLines(scan.file, sortTable);
+  const bool readFailed = scan.file.failed();
+  scan.file.discard();
   if (!complete) {
-    releaseSortTable();
     messageOutOfMemory();
     return;
   }
-  if (readFailed || !catalogueMayBeReplaced()) {
-    releaseSortTable();
+  if (readFailed || !catalogueMayBeReplaced(scan.backup)) {
     // A backup copy cut short by a full disk means the catalogue cannot be
     // written either; the user is told so, not that it cannot be opened.
-    if (!readFailed && builder.backupResult == BackupResult::backupNotWritten) messageCannotWrite();
+    if (!readFailed && scan.backup == BackupResult::backupNotWritten) messageCannotWrite();
     else messageCannotOpen();
     return;
   }
-  sortEntryLines(static_cast<int>(builder.sortTable.size()));
+  sortEntryLines(sortTable);
 
   messageBuilding();
   consolePrintf("..00%%");
   // A backup copy that could not be made anew is an earlier one: the
   // catalogue it would stand for held no descriptions to carry over.
-  DosFile* backup = builder.backupResult == BackupResult::backupFailedNothingToKeep
+  DosFile* backup = scan.backup == BackupResult::backupFailedNothingToKeep
                         ? nullptr
                         : openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
-  if (backup == nullptr) catalogue.includeCurrent = 0;
-  writeNewCatalogue(backup);
+  writeNewCatalogue(sortTable, backup, descriptions == Descriptions::kept && backup != nullptr);
 }

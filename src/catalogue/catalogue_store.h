@@ -34,7 +34,6 @@ struct CatalogueStore {
   ListCursor listCursor;
   int16_t editCount = 0;
   int16_t backupMade = 0;
-  int16_t includeCurrent = 0;
   char lineBuffer[LINE_SIZE] = {};
   std::string pathBuffer;
   // The lines of the catalogue file that followed its 700th pair, as read

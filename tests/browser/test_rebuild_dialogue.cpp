@@ -56,7 +56,6 @@ TEST_F(BuildSequenceTest, YesWithoutABackupCopyGivesEmptyDescriptions) {
   writePicture("NEW.GIF", 2001, 2, 3, 4, 5);
   keys.add('y');
   rebuildCatalogue();
-  EXPECT_EQ(catalogue.includeCurrent, 0);
   EXPECT_EQ(catalogueBytes(), crlfLines({pictureLine("NEW.GIF", "02-03-01   4:05a"), EMPTY}));
   EXPECT_FALSE(fileExists(scratch.file("ZANTOR.TMP")));
 }

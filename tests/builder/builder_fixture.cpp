@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "builder/build_sequence.h"
-#include "builder/builder_state.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
@@ -56,7 +55,6 @@ void BuilderTest::SetUp() {
   previousDirectory_ = currentDirectoryOrRoot();
   ASSERT_EQ(chdir(scratch.path().c_str()), 0);
   resetForCatalogueTest(scratch);
-  resetBuilderState();
   setKeySource(&keys);
 }
 
@@ -64,7 +62,6 @@ void BuilderTest::TearDown() {
   setKeySource(nullptr);
   resetDosFiles();
   resetFileFaults();
-  resetBuilderState();
   EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
 }
 
@@ -132,6 +129,6 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 void buildWithoutKeys() {
   ScriptedKeys none;
   setKeySource(&none);
-  buildCatalogue();
+  buildCatalogue(Descriptions::empty);
   setKeySource(nullptr);
 }

@@ -15,7 +15,7 @@ const char INCLUDE[] = " Include current catalogue entries?";
 TEST_F(BuildSequenceTest, TheBuildAtStartUpAsksNothingAndCarriesNothing) {
   writePicture("KEEP.GIF");
   writeWholeFile(scratch.file("ZANTOR.TMP"), crlfLines({pictureLine("KEEP.GIF"), KEPT}));
-  buildCatalogue();
+  buildCatalogue(Descriptions::empty);
   EXPECT_EQ(catalogueBytes(), crlfLines({pictureLine("KEEP.GIF"), EMPTY}));
   for (const std::string& message : box.messages()) EXPECT_NE(message, INCLUDE);
 }
@@ -26,7 +26,7 @@ TEST_F(BuildSequenceTest, AnUnreadableCatalogueIsLeftAsItWas) {
   ASSERT_EQ(chmod(scratch.file("ZANTOR.CAT").c_str(), 0222), 0);  // writable, not readable
   keys.addText("  ");
   const int result = runAsUnprivileged([&] {
-    buildCatalogue();
+    buildCatalogue(Descriptions::empty);
     const std::vector<std::string>& shown = box.messages();
     bool refused = std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
     return refused ? 0 : 1;
@@ -45,7 +45,7 @@ TEST_F(BuildSequenceTest, AnUnlistableDirectoryLeavesTheCatalogueAsItWas) {
   ASSERT_EQ(chmod(scratch.path().c_str(), 0333), 0);  // files reachable by name, not listed
   keys.addText("  ");
   const int result = runAsUnprivileged([&] {
-    buildCatalogue();
+    buildCatalogue(Descriptions::empty);
     const std::vector<std::string>& shown = box.messages();
     bool refused = std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
     return refused && !box.showed("         Sorting entries..00%") ? 0 : 1;

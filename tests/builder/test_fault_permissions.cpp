@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "builder/builder_state.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
@@ -72,7 +71,6 @@ class Permissions : public ::testing::Test {
     ASSERT_EQ(chdir(work.path().c_str()), 0);
     writePictureSet(pictures.path(), 3);
     resetForCatalogueTest(pictures);
-    resetBuilderState();
     buildWithoutKeys();
     // The catalogue as an earlier run left it: two descriptions written.
     std::string built = readWholeFile(pictures.file("ZANTOR.CAT"));
@@ -91,7 +89,6 @@ class Permissions : public ::testing::Test {
   void TearDown() override {
     chmod(pictures.path().c_str(), 0777);
     resetCatalogueStore();
-    resetBuilderState();
     resetDosFiles();
     EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
   }
@@ -105,8 +102,7 @@ class Permissions : public ::testing::Test {
       resetConsole();
       resetCatalogueStore();
       resetProgramFrame();
-      resetBuilderState();
-      resetDosFiles();
+        resetDosFiles();
       resetFileFaults();
       setBlockLimit(-1);
       MessageLog log;
