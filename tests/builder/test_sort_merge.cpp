@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include "builder/entry_sort.h"
 #include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
