@@ -18,7 +18,7 @@ bool tableIsWhole() {
 }
 
 bool rescueUnsavedEdits() {
-  if (catalogue.editCount == 0 || catalogue.entryCount == 0 || !tableIsWhole()) return false;
+  if (!catalogue.unsavedEdits || catalogue.entryCount == 0 || !tableIsWhole()) return false;
   const std::string path = catalogueFilePath(".SAV");
   return writeTableTo(path) == 0;
 }

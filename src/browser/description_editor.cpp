@@ -31,6 +31,7 @@ void storeDescription(char* block) {
   std::size_t length = std::strlen(block);
   block[length] = '\n';
   block[length + 1] = '\0';
+  catalogue.unsavedEdits = true;
 }
 
 void remindToSave() {

@@ -7,11 +7,28 @@ namespace {
 
 constexpr int IMAGE_SEPARATOR = ',';
 constexpr int EXTENSION_INTRODUCER = 0x21;
+constexpr long long SCREEN_DESCRIPTOR_END = 11;  // the signature, width, height, packed byte
+// Real pictures start their first image within a few kilobytes, rarely a few
+// megabytes. A file whose first 64 MiB hold no separator (a sparse file of
+// zeros, say) is read no further: it counts as one that ends there.
+constexpr long long SEARCH_LIMIT = 64LL * 1024 * 1024;
+
+// The bytes after the screen descriptor, counted from the start of the file.
+struct HeaderBytes {
+  DosFile* file;
+  long long position;
+};
+
+int nextByte(HeaderBytes& bytes) {
+  if (bytes.position >= SEARCH_LIMIT) return END_OF_FILE;
+  ++bytes.position;
+  return readByte(bytes.file);
+}
 
 // Passes over `count` bytes; false when the data ends first.
-bool skipBytes(DosFile* file, long count) {
+bool skipBytes(HeaderBytes& bytes, long count) {
   for (long i = 0; i < count; ++i)
-    if (readByte(file) == END_OF_FILE) return false;
+    if (nextByte(bytes) == END_OF_FILE) return false;
   return true;
 }
 
@@ -19,23 +36,23 @@ bool skipBytes(DosFile* file, long count) {
 // sub-blocks up to the zero length byte. Their contents are not looked at, so
 // a ',' in a comment or an XMP packet is no image separator. False when the
 // data ends inside it.
-bool skipExtension(DosFile* file) {
-  if (readByte(file) == END_OF_FILE) return false;
+bool skipExtension(HeaderBytes& bytes) {
+  if (nextByte(bytes) == END_OF_FILE) return false;
   for (;;) {
-    int length = readByte(file);
+    int length = nextByte(bytes);
     if (length == END_OF_FILE) return false;
     if (length == 0) return true;
-    if (!skipBytes(file, length)) return false;
+    if (!skipBytes(bytes, length)) return false;
   }
 }
 
 // Reads up to and including the image separator; false when the data ends first.
-bool findImageSeparator(DosFile* file) {
+bool findImageSeparator(HeaderBytes& bytes) {
   for (;;) {
-    int byte = readByte(file);
+    int byte = nextByte(bytes);
     if (byte == END_OF_FILE) return false;
     if (byte == IMAGE_SEPARATOR) return true;
-    if (byte == EXTENSION_INTRODUCER && !skipExtension(file)) return false;
+    if (byte == EXTENSION_INTRODUCER && !skipExtension(bytes)) return false;
   }
 }
 
@@ -57,8 +74,9 @@ int readFacts(DosFile* file, GifFacts& facts) {
 
   // The background colour index, the aspect ratio and the global table.
   long skipped = 2 + ((packed & 0x80) ? 3L * facts.colours : 0);
-  if (packed == END_OF_FILE || !skipBytes(file, skipped)) return -1;
-  if (!findImageSeparator(file)) return -1;
+  HeaderBytes rest{file, SCREEN_DESCRIPTOR_END};
+  if (packed == END_OF_FILE || !skipBytes(rest, skipped)) return -1;
+  if (!findImageSeparator(rest)) return -1;
 
   // Left, top, width and height are not kept; a read past the end yields
   // END_OF_FILE, whose low byte is taken as the packed byte.

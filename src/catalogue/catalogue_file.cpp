@@ -53,6 +53,7 @@ const std::string& catalogueFilePath(const char* extension) {
 
 int loadCatalogue() {
   catalogue.entryCount = 0;
+  catalogue.unsavedEdits = false;
   catalogue.tail.clear();
   catalogue.partial = false;
   DosFile* file = openFile(catalogueFilePath(".CAT"), "rt", CATALOGUE_LINKS);
@@ -99,6 +100,8 @@ int loadCatalogue() {
 }
 
 void releaseEntries() {
+  // The edits go with the table: a rebuild that dropped them leaves none.
+  catalogue.unsavedEdits = false;
   for (int n = 0; n < catalogue.entryCount; ++n) entryAt(n) = CatalogueEntry{};
 }
 

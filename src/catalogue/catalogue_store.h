@@ -33,6 +33,11 @@ struct CatalogueStore {
   int16_t entryCount = 0;
   ListCursor listCursor;
   int16_t editCount = 0;
+  // The table holds edits that no successful save has written: set by every
+  // stored edit, cleared by a save that succeeded and when the table is given
+  // back or loaded from the file. The rescue on a termination goes by this,
+  // not by editCount, which the save reminder zeroes while it asks.
+  bool unsavedEdits = false;
   int16_t backupMade = 0;
   char lineBuffer[LINE_SIZE] = {};
   std::string pathBuffer;

@@ -74,7 +74,9 @@ bool saveChanges() {
     catalogue.backupMade = 1;
   }
   messageWriting();
-  return writeCatalogue();
+  if (!writeCatalogue()) return false;
+  catalogue.unsavedEdits = false;
+  return true;
 }
 
 bool writeCatalogue() {

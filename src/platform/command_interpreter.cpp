@@ -5,16 +5,16 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
 #include "platform/batch_script.h"
 #include "platform/child_spawn.h"
+#include "platform/child_wait.h"
+#include "platform/display.h"
 #include "platform/dos_file_stream.h"
 #include "platform/signals.h"
 
@@ -107,7 +107,11 @@ int runCommandLine(const std::string& batchName, const std::string& argument) {
   pid_t pid = -1;
   if (startShell(shell, script, batchName, argument, pid) != 0) return -1;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (!waitForChild(pid, status, -1)) {
+    // Ended from outside while the viewer runs: it is not left behind.
+    kill(pid, SIGTERM);
+    runPendingTermination();
   }
+  display().drawAnew();
   return 0;
 }

@@ -13,6 +13,9 @@ class Display {
   virtual void workTick() = 0;
   // Writes bytes to the terminal itself, outside full-screen mode.
   virtual void writeRaw(const char* bytes, unsigned long count) = 0;
+  // The next flush draws every cell, not only those the model changed: after
+  // a child process, the terminal may show what the child wrote on it.
+  virtual void drawAnew() {}
 };
 
 // Null restores the default, which shows nothing.

@@ -35,6 +35,10 @@ struct DosFile {
   bool pipeBroken = false;    // printer: a write met EPIPE
   pid_t spooler = -1;         // printer: the spooler's process, -1 once reaped
   int spoolerStatus = 0;      // printer: its wait status once reaped
+  unsigned long long piped = 0;  // printer: bytes written into the pipe
+  unsigned long long taken = 0;  // printer: bytes the spooler has taken out of it
+  long long lastTakenMs = 0;     // printer: when the spooler last took a byte (or started)
+  bool timedOut = false;         // printer: it took nothing for the printer time-out
   std::unique_ptr<ChildSignalGuard> signalGuard;  // printer: held while the spooler runs
 };
 
@@ -76,3 +80,7 @@ int commitSafeWrite(DosFile* file);
 void abandonSafeWrite(DosFile* file);
 // The printer's close (printer.cpp): waits for the spooler. 0 when it succeeded.
 int closePrinterStream(DosFile* file);
+// While the printer's pipe is full: waits until the spooler makes room (true),
+// or it ends, takes nothing for the printer time-out, or the program is ending
+// (false). A pending termination is acted on.
+bool waitForSpoolerRoom(DosFile* file);

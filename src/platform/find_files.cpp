@@ -58,6 +58,8 @@ int findNext(FindRecord& record) {
   DIR* directory = findDirectory();
   if (directory == nullptr) return FIND_NO_MORE_FILES;
   for (;;) {
+    // A directory of millions of names is no reason to wait for a signal.
+    runPendingTermination();
     errno = 0;
     dirent* entry = readdir(directory);
     if (entry == nullptr) break;

@@ -43,7 +43,11 @@ class DescriptorOne : public OutputSink {
     while (count > 0) {
       ssize_t written = ::write(1, bytes, count);
       if (written < 0) {
-        if (errno == EINTR) continue;
+        // A terminal that stopped reading holds the write: a termination ends it.
+        if (errno == EINTR) {
+          runPendingTermination();
+          continue;
+        }
         return;
       }
       bytes += written;
@@ -115,6 +119,8 @@ void tone(int hertz, int milliseconds) {
   currentDisplay->flush();
   if (hertz <= 18) return;
   currentSpeaker->tone(hertz, milliseconds);
+  // The tone's wait ends early for a termination, which is acted on here.
+  runPendingTermination();
 }
 
 void bell() { currentSpeaker->bell(); }

@@ -86,6 +86,8 @@ void runPendingTermination() {
   endBySignal(signal);
 }
 
+bool terminationEnding() { return signalState.ending; }
+
 int signalWakeDescriptor() { return signalState.wakeRead; }
 
 void drainSignalWake() {

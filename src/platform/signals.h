@@ -11,10 +11,14 @@ void noteTerminalLost();
 // and does not return.
 using TerminationHandler = void (*)(int signal);
 void setTerminationHandler(TerminationHandler handler);
-// Called by key reads and pauses: runs the handler when a termination is pending.
-// Without a handler, or when the handler returns, the terminal is closed and
-// the process ends by the signal itself. Does nothing while the ending runs.
+// Called wherever the program waits or works for long (key reads, pauses,
+// file reads, listings, children, the printer, the terminal's output): runs
+// the handler when a termination is pending. Without a handler, or when the
+// handler returns, the terminal is closed and the process ends by the signal
+// itself. Does nothing while the ending runs.
 void runPendingTermination();
+// True while the ending runs: its own waits are short, and it feeds no printer.
+bool terminationEnding();
 
 // The read end of the self-pipe every handled signal writes a byte to, so a
 // wait that polls it beside its own descriptor wakes at once. -1 until the

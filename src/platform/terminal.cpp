@@ -32,7 +32,9 @@ TerminalState terminalState;
 bool openTerminal(std::string* failure) {
   if (terminalState.descriptor >= 0) return true;
   std::string problem = "zantor: no terminal\n";
-  int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Not blocking: the writes wait on the terminal themselves, waking for
+  // signals, and the key reads wait on poll.
+  int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   // A terminal type that is unset, unknown to terminfo or unable to place
   // the cursor cannot show the screen either; the cause is named.
   if (descriptor >= 0 && isatty(descriptor)) problem = terminalTypeProblem(descriptor);

@@ -1,13 +1,22 @@
 // Draws the screen model through ncursesw: only changed cells, CP437 glyphs, PC colours.
+//
+// ncurses composes its output into a file in memory, and the program hands
+// those bytes to the terminal itself: ncurses would wait for good on a
+// terminal that stopped reading, deaf to every signal. So the terminal's
+// modes are the program's to set too.
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal_display.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -25,21 +34,61 @@ constexpr long long WORK_FLUSH_INTERVAL_MS = 20;
 // mode only: a viewer, and the shell afterwards, get pastes as they expect.
 constexpr char BRACKETED_PASTE_ON[] = "\x1b[?2004h";
 constexpr char BRACKETED_PASTE_OFF[] = "\x1b[?2004l";
+// How long the ending waits, in all, for a terminal that takes nothing.
+constexpr long long ENDING_WRITE_MS = 500;
 
 // PC colour numbers (blue first) as curses numbers (red first).
 constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+long long endingWriteDeadline = 0;
+
+// While the terminal takes nothing: sleeps until it does or a signal comes.
+// A pending termination is acted on; within the ending itself, false once
+// the terminal has had ENDING_WRITE_MS.
+bool waitForTerminal(int descriptor) {
+  runPendingTermination();
+  int waitMs = -1;
+  if (terminationEnding()) {
+    const long long now = monotonicMilliseconds();
+    if (endingWriteDeadline == 0) endingWriteDeadline = now + ENDING_WRITE_MS;
+    if (now >= endingWriteDeadline) return false;
+    waitMs = static_cast<int>(endingWriteDeadline - now);
+  }
+  struct pollfd waits[2] = {{descriptor, POLLOUT, 0}, {signalWakeDescriptor(), POLLIN, 0}};
+  if (poll(waits, 2, waitMs) > 0 && waits[1].revents != 0) drainSignalWake();
+  return true;
+}
+
+// Writes the bytes to the terminal, whose descriptor does not block. A
+// terminal that is gone shows nothing more.
 void writeAll(int descriptor, const char* bytes, std::size_t count) {
   while (count > 0) {
     ssize_t written = write(descriptor, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a terminal that is gone shows nothing more
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+      continue;
     }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
+    bool waiting = written < 0 && (errno == EINTR || errno == EAGAIN);
+    if (!waiting || !waitForTerminal(descriptor)) return;
   }
+}
+
+// Full-screen mode's modes: keys raw (no echo, no signals or flow control
+// from keys, all eight bits, Enter as CR), output as found but a line feed
+// only a line feed; as ncurses's raw, noecho, nonl, meta and intrflush set.
+struct termios programModes(const struct termios& found) {
+  struct termios modes = found;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  modes.c_lflag |= NOFLSH;
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 // A terminfo string without its padding ("$<5>"), which only delays.
@@ -58,6 +107,42 @@ std::string withoutPadding(const char* capability) {
   return text;
 }
 
+// ncurses asks its output for the terminal's size, and a file in memory has
+// none: while it starts, LINES and COLUMNS tell it (its first bytes set the
+// scrolling region by that size). They are given back as they were after.
+class SizeForNcurses {
+ public:
+  explicit SizeForNcurses(int descriptor) {
+    struct winsize size {};
+    if (ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    set_ = true;
+    keep("LINES", lines_, hadLines_);
+    keep("COLUMNS", columns_, hadColumns_);
+    setenv("LINES", std::to_string(size.ws_row).c_str(), 1);
+    setenv("COLUMNS", std::to_string(size.ws_col).c_str(), 1);
+  }
+  ~SizeForNcurses() {
+    if (!set_) return;
+    giveBack("LINES", lines_, hadLines_);
+    giveBack("COLUMNS", columns_, hadColumns_);
+  }
+  SizeForNcurses(const SizeForNcurses&) = delete;
+  SizeForNcurses& operator=(const SizeForNcurses&) = delete;
+
+ private:
+  static void keep(const char* name, std::string& value, bool& had) {
+    const char* old = std::getenv(name);
+    had = old != nullptr;
+    if (had) value = old;
+  }
+  static void giveBack(const char* name, const std::string& value, bool had) {
+    if (had) setenv(name, value.c_str(), 1);
+    else unsetenv(name);
+  }
+  bool set_ = false, hadLines_ = false, hadColumns_ = false;
+  std::string lines_, columns_;
+};
+
 bool sameCell(const ScreenCell& a, const ScreenCell& b) {
   return a.glyph == b.glyph && a.attribute == b.attribute;
 }
@@ -66,10 +151,13 @@ bool sameCell(const ScreenCell& a, const ScreenCell& b) {
 
 TerminalDisplay::TerminalDisplay(int descriptor) : descriptor_(descriptor) {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  modesFound_ = tcgetattr(descriptor_, &foundModes_) == 0;
 }
 
 TerminalDisplay::~TerminalDisplay() {
   leaveFullScreen();
+  // Also when a viewer that was ended left its own modes behind.
+  restoreFoundModes();
   if (screen_ != nullptr) delscreen(screen_);
   if (output_ != nullptr) std::fclose(output_);
   if (input_ != nullptr) std::fclose(input_);
@@ -77,16 +165,22 @@ TerminalDisplay::~TerminalDisplay() {
 
 bool TerminalDisplay::start() {
   if (screen_ != nullptr) return true;
-  int outputDescriptor = dup(descriptor_);
-  int inputDescriptor = dup(descriptor_);
-  output_ = outputDescriptor >= 0 ? fdopen(outputDescriptor, "w") : nullptr;
+  int composed = memfd_create("zantor-screen", MFD_CLOEXEC);
+  int inputDescriptor = fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+  // Without files in memory (an old kernel), an unnamed temporary file.
+  output_ = composed >= 0 ? fdopen(composed, "w") : std::tmpfile();
+  if (output_ != nullptr) fcntl(fileno(output_), F_SETFD, FD_CLOEXEC);
   input_ = inputDescriptor >= 0 ? fdopen(inputDescriptor, "r") : nullptr;
   if (output_ == nullptr || input_ == nullptr) return false;
-  screen_ = newterm(nullptr, output_, input_);
+  std::setvbuf(output_, nullptr, _IONBF, 0);
+  {
+    SizeForNcurses size(descriptor_);
+    screen_ = newterm(nullptr, output_, input_);
+  }
   if (screen_ == nullptr) return false;
   set_term(screen_);
-  // Keys are read from the descriptor itself, not through ncurses: raw mode
-  // (no signals from keys, no flow control), all eight bits, Enter as CR.
+  // Keys are read from the descriptor itself, not through ncurses; these
+  // tell ncurses the modes the program sets (programModes).
   raw();
   noecho();
   nonl();
@@ -99,14 +193,36 @@ bool TerminalDisplay::start() {
   if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 2) {
     colourCount_ = COLORS >= 16 ? 16 : 8;
   }
-  def_prog_mode();
   return true;
+}
+
+void TerminalDisplay::deliver() {
+  if (output_ == nullptr) return;
+  const int composed = fileno(output_);
+  const off_t length = lseek(composed, 0, SEEK_CUR);
+  if (length <= 0) return;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  const ssize_t got = pread(composed, bytes.data(), bytes.size(), 0);
+  // Emptied before the bytes go out: an ending that runs meanwhile hands
+  // over only what it composes itself.
+  if (ftruncate(composed, 0) != 0) return;
+  lseek(composed, 0, SEEK_SET);
+  if (got > 0) writeAll(descriptor_, bytes.data(), static_cast<std::size_t>(got));
+}
+
+void TerminalDisplay::restoreFoundModes() {
+  // TCSANOW: waiting for the output to drain could wait for good.
+  if (modesFound_) tcsetattr(descriptor_, TCSANOW, &foundModes_);
 }
 
 void TerminalDisplay::enterFullScreen() {
   if (fullScreen_) return;
   if (!start()) return;
-  // After a viewer ran: this brings back program mode and the screen.
+  if (modesFound_) {
+    struct termios modes = programModes(foundModes_);
+    tcsetattr(descriptor_, TCSANOW, &modes);
+  }
+  // After a viewer ran: ncurses takes up the screen again.
   reset_prog_mode();
   fullScreen_ = true;
   takeTerminalSize();
@@ -120,8 +236,10 @@ void TerminalDisplay::leaveFullScreen() {
   if (!fullScreen_) return;
   fullScreen_ = false;
   writeAll(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
-  // Cooked mode and a visible cursor, as the terminal was found.
+  // A visible cursor and the normal screen, then the modes as found.
   endwin();
+  deliver();
+  restoreFoundModes();
   // The terminal is left cleared, the cursor at its top-left.
   const char* clear = tigetstr("clear");
   if (clear != nullptr && clear != reinterpret_cast<const char*>(-1)) {
@@ -197,6 +315,7 @@ void TerminalDisplay::flush() {
   if (sizeNotice_) {
     showSizeNotice();
     refresh();
+    deliver();
     return;
   }
   for (int row = 0; row < SCREEN_ROWS; ++row) {
@@ -216,6 +335,7 @@ void TerminalDisplay::flush() {
                    ? console.cursorColumn : 1;
   move(row - 1, column - 1);
   refresh();
+  deliver();
 }
 
 void TerminalDisplay::workTick() {
@@ -224,13 +344,19 @@ void TerminalDisplay::workTick() {
 }
 
 void TerminalDisplay::writeRaw(const char* bytes, unsigned long count) {
-  if (output_ != nullptr) std::fflush(output_);
+  deliver();
   writeAll(descriptor_, bytes, count);
+}
+
+void TerminalDisplay::drawAnew() {
+  // Entering full-screen mode draws everything anyway.
+  if (fullScreen_) drawWholeModel();
 }
 
 void TerminalDisplay::ringBell() {
   if (fullScreen_) {
     beep();
+    deliver();
   } else {
     writeAll(descriptor_, "\a", 1);
   }

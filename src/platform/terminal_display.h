@@ -1,6 +1,8 @@
 // The screen model shown on the terminal with ncursesw: glyphs, colours, cursor, size notice.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdio>
 
 #include "platform/console.h"
@@ -11,7 +13,11 @@ struct screen;
 
 class TerminalDisplay : public Display {
  public:
-  // `descriptor` is the open terminal; it stays the caller's.
+  // `descriptor` is the open terminal; it stays the caller's. Its modes as
+  // found are taken now and given back on leaving full-screen mode and at
+  // the end. Writes to it wait while the terminal takes nothing, but a
+  // termination signal ends that wait (and, during the ending itself, the
+  // terminal gets half a second in all before the rest is dropped).
   explicit TerminalDisplay(int descriptor);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
@@ -23,6 +29,7 @@ class TerminalDisplay : public Display {
   void flush() override;
   void workTick() override;
   void writeRaw(const char* bytes, unsigned long count) override;
+  void drawAnew() override;
 
   // In full-screen mode on a terminal smaller than 80x25: only the size
   // notice shows, and key reads wait.
@@ -32,6 +39,9 @@ class TerminalDisplay : public Display {
 
  private:
   bool start();
+  // Hands the bytes ncurses has composed to the terminal.
+  void deliver();
+  void restoreFoundModes();
   void takeTerminalSize();
   void drawCell(int row, int column, const ScreenCell& cell);
   void drawWholeModel();
@@ -39,7 +49,9 @@ class TerminalDisplay : public Display {
   short colourPair(int foreground, int background);
 
   int descriptor_;
-  std::FILE* output_ = nullptr;
+  struct termios foundModes_ {};
+  bool modesFound_ = false;
+  std::FILE* output_ = nullptr;  // ncurses writes here: a file in memory, never blocking
   std::FILE* input_ = nullptr;
   screen* screen_ = nullptr;
   bool fullScreen_ = false;

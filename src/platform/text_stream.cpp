@@ -19,17 +19,22 @@ bool isReadStream(const DosFile* file) {
           file->kind == StreamKind::temporaryRead);
 }
 
-// Refills the buffer; false at the end of the file or on a read error.
+// Refills the buffer; false at the end of the file or on a read error. Every
+// refill is a point where a pending termination is acted on, so a long read
+// (a huge picture, a slow disk) never holds the ending up.
 bool refill(DosFile* file) {
+  runPendingTermination();
   if (file->atEnd) return false;
   file->buffer.resize(STREAM_BUFFER_SIZE);
   file->position = 0;
   ssize_t count;
-  do {
+  for (;;) {
     count = fileFaultDue(FileOperation::read, file->path)
                 ? -1
                 : read(file->fd, file->buffer.data(), file->buffer.size());
-  } while (count < 0 && errno == EINTR);
+    if (count >= 0 || errno != EINTR) break;
+    runPendingTermination();
+  }
   if (count <= 0) {
     if (count < 0) file->failed = true;
     file->buffer.clear();
@@ -89,11 +94,18 @@ bool flushStream(DosFile* file) {
                           ? -1
                           : write(file->fd, file->buffer.data() + done, file->buffer.size() - done);
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        runPendingTermination();
+        continue;
+      }
+      // Only the printer's pipe does not block: wait while lp takes nothing.
+      if (errno == EAGAIN && file->kind == StreamKind::printer && waitForSpoolerRoom(file))
+        continue;
       if (errno == EPIPE) file->pipeBroken = true;
       file->failed = true;
     } else {
       done += static_cast<std::size_t>(written);
+      if (file->kind == StreamKind::printer) file->piped += static_cast<std::size_t>(written);
     }
   }
   file->buffer.clear();

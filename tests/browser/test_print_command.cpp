@@ -71,6 +71,7 @@ class PrintCommandTest : public ::testing::Test {
   void TearDown() override {
     setKeySource(nullptr);
     setPrinterStatusSource(nullptr);
+    setPrinterTimeout(0);
     if (savedPath) setenv("PATH", savedPath->c_str(), 1);
   }
   void usePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
@@ -199,6 +200,23 @@ TEST_F(PrintCommandTest, SpoolerThatVanishesIsAPrinterError) {
   fillNumberedEntries(MAX_ENTRIES);  // about 87 kB
   print(1);
   expectPrinterError();
+}
+
+// An lp that takes no byte is a printer time-out (here after 300 ms, not
+// 10 s): found by the close when the printout fits into the pipe, by the
+// status test before an entry when it does not. One box, no done beep.
+TEST_F(PrintCommandTest, SpoolerThatTakesNothingIsAPrinterError) {
+  const std::string lp = scratch.file("bin/lp");
+  writeWholeFile(lp, "#!/bin/sh\nexec sleep 600\n");
+  ASSERT_EQ(chmod(lp.c_str(), 0755), 0);
+  setPrinterTimeout(300);
+  for (int entries : {3, MAX_ENTRIES}) {
+    SCOPED_TRACE(entries);
+    speaker.events.clear();
+    fillNumberedEntries(entries);
+    print(1);
+    expectPrinterError();
+  }
 }
 
 TEST_F(PrintCommandTest, BadStatusStopsBeforeTheEntryWithoutClosingFormFeed) {

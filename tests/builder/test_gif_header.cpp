@@ -1,5 +1,7 @@
 // The GIF header reader over pictures the tests make: facts, the three failures, the bytes it reads.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "builder/gif_header.h"
 #include "builder_fixture.h"
@@ -172,6 +174,42 @@ TEST_F(GifHeaderTest, ALargePictureCostsOnlyItsHeader) {
   GifFacts facts;
   ASSERT_EQ(readGifFacts(scratch.file("LARGE.GIF"), facts), 0);
   EXPECT_LE(pictureBytesRead(), STREAM_BUFFER_SIZE);
+}
+
+// A picture's first image starts within a few megabytes at most; one whose
+// first 64 MiB hold no separator is no picture the build waits for. Sparse
+// files: the zeros cost no disk, and an 8 TB one must not cost hours either.
+TEST_F(GifHeaderTest, TheSeparatorIsLookedForInTheFirst64MiBOnly) {
+  constexpr long long LIMIT = 64LL * 1024 * 1024;
+  const std::string header = makeGif(layout87(8, 8, 0xF7)).substr(0, 13 + 768);
+  struct SparseCase {
+    const char* name;
+    long long separatorAt;  // the file offset of ',' (-1: none)
+    long long size;
+    int result;
+  };
+  const SparseCase cases[] = {
+      {"lastByteWithin", LIMIT - 1, LIMIT + 9, 0},
+      {"firstByteBeyond", LIMIT, LIMIT + 10, -1},
+      {"eightTerabytesOfZeros", -1, 8'000'000'000'000LL, -1},
+  };
+  for (const SparseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch.file(std::string(c.name) + ".GIF");
+    writeFileBytes(path, header);
+    ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+    if (c.separatorAt >= 0) {
+      int descriptor = open(path.c_str(), O_WRONLY);
+      ASSERT_GE(descriptor, 0);
+      ASSERT_EQ(pwrite(descriptor, ",", 1, c.separatorAt), 1);
+      close(descriptor);
+    }
+    resetFileFaults();
+    GifFacts facts;
+    EXPECT_EQ(readGifFacts(path, facts), c.result);
+    EXPECT_LE(pictureBytesRead(), static_cast<unsigned long long>(LIMIT) + STREAM_BUFFER_SIZE);
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace

@@ -127,4 +127,28 @@ TEST(CommandsEndToEnd, PPrintsTheCatalogueThroughLp) {
   endZantor(tmux);
 }
 
+// What lp or its children write reaches no screen: they have no terminal,
+// and what lands on it from elsewhere meanwhile is drawn over afterwards,
+// since the whole screen is drawn again after a child.
+TEST(CommandsEndToEnd, NothingWrittenOnTheTerminalDuringPrintingStaysThere) {
+  TmuxSession tmux;
+  makePictureDirectory(tmux, 2);
+  ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0777), 0);
+  startZantor(tmux);
+  const std::string before = tmux.capture();
+  const std::string paneTerminal = tmux.paneFormat("#{pane_tty}");
+  ASSERT_FALSE(paneTerminal.empty());
+  tmux.writeFile("bin/lp", "#!/bin/sh\necho FROM-LP > /dev/tty\n"
+                           "printf '\\033[3;5HPAST-THE-SESSION' > " + paneTerminal + "\n"
+                           "cat > /dev/null\ntouch " + TmuxSession::shellQuote(tmux.path("printed")) + "\n");
+  ASSERT_EQ(chmod(tmux.path("bin/lp").c_str(), 0755), 0);
+
+  tmux.sendKeys({"p"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) { return tmux.fileExists("printed"); }));
+  ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
+  EXPECT_TRUE(tmux.waitForScreen([&](const std::string& screen) { return screen == before; }))
+      << tmux.capture();
+  endZantor(tmux);
+}
+
 }  // namespace

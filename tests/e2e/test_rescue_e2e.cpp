@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
+#include "support/gif_fixture.h"
 
 namespace {
 
@@ -106,6 +110,43 @@ std::string unprivileged(const std::string& command) {
 
 class RescueBySignal : public ::testing::TestWithParam<int> {};
 
+constexpr int PAIRS = 12;
+
+// A catalogue of PAIRS pairs whose first `edits` entries are described "Edit n".
+std::string twelvePairs(int edits = 0) {
+  std::string file;
+  for (int n = 0; n < PAIRS; ++n) {
+    file += entryLine(n) + "\r\n";
+    file += (n < edits ? "         Edit " + std::to_string(n) : descriptionLine(n)) + "\r\n";
+  }
+  return file;
+}
+
+// E, "Edit n" and Enter for each of the first `count` entries, Down between them.
+void editEntries(TmuxSession& tmux, int count) {
+  for (int n = 0; n < count; ++n) {
+    if (n > 0) tmux.sendKeys({"Down"});
+    tmux.sendText("eEdit " + std::to_string(n) + "\r");
+  }
+}
+
+// The eleventh edit brings the save reminder.
+void editUntilTheReminder(TmuxSession& tmux) {
+  editEntries(tmux, 11);
+  ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+}
+
+struct UnsavedCase {
+  const char* name;
+  bool catalogueReadOnly;  // the run is an unprivileged user's then
+  void (*steps)(TmuxSession& tmux);
+  std::string rescue;      // empty: no ZANTOR.SAV
+};
+
+void PrintTo(const UnsavedCase& c, std::ostream* out) { *out << c.name; }
+
+class RescueOfUnsavedEdits : public ::testing::TestWithParam<UnsavedCase> {};
+
 }  // namespace
 
 // SIGHUP, SIGTERM and SIGINT after an edit: ZANTOR.SAV holds the edited
@@ -145,18 +186,20 @@ TEST(RescueEndToEnd, LostTerminalRescuesTheEdits) {
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
 }
 
-// A hang-up while a description is being typed: the old description is
-// still whole, and the edit already counts, so the rescue holds the old text.
-TEST(RescueEndToEnd, HangUpDuringTheLineInputRescuesTheOldDescription) {
+// A hang-up while a description is being typed: the description stored
+// before is rescued, the half-typed one is not, and the old text it was to
+// replace is still whole.
+TEST(RescueEndToEnd, HangUpDuringTheLineInputRescuesTheStoredEditsOnly) {
   TmuxSession tmux;
   startOnCatalogue(tmux);
+  editSecondDescription(tmux, "Kept words");
   tmux.sendKeys({"Down", "e"});
   ASSERT_TRUE(waitUntil(tmux, [&] { return cursorVisible(tmux); })) << tmux.capture();
   tmux.sendText("Half typed");
   ASSERT_TRUE(tmux.waitForText("Half typed")) << tmux.capture();
   ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
   expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith());
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Kept words"));
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
 }
 
@@ -194,8 +237,8 @@ TEST(RescueEndToEnd, HangUpDuringARebuildsKeyWaitWritesNoRescueFile) {
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
 }
 
-// A hang-up while a viewer runs is acted on once the viewer has ended: the
-// whole table, edit included, is rescued and the terminal given back.
+// A hang-up while a viewer runs: the whole table, edit included, is
+// rescued and the terminal given back.
 TEST(RescueEndToEnd, HangUpDuringAViewersRunRescuesTheWholeTable) {
   TmuxSession tmux;
   tmux.writeFile("ZANTORV.BAT", "@echo running > viewer.txt\r\nsleep 1\r\n");
@@ -246,3 +289,150 @@ TEST(RescueEndToEnd, InterruptDuringAViewerGoesToTheViewerOnly) {
   EXPECT_NE(tmux.capture().find("GIF is a trademark of CompuServe."), std::string::npos);
   EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
 }
+
+// A hang-up rescues the edits that no successful save has written: also
+// while the save reminder asks (its counter is 0 then) and while the message
+// of the failed save it started waits; not after a rebuild that dropped them.
+TEST_P(RescueOfUnsavedEdits, HangUpRescuesExactlyTheUnsavedEdits) {
+  const UnsavedCase& c = GetParam();
+  TmuxSession tmux;
+  const std::string pictures = makeDirectory(tmux, "pics", 0777);
+  tmux.writeFile("pics/ZANTOR.CAT", twelvePairs());
+  for (int n = 0; n < 3; ++n) tmux.writeFile("pics/PIC0000" + std::to_string(n) + ".GIF", makeGif({}));
+  chmod((pictures + "/ZANTOR.CAT").c_str(), c.catalogueReadOnly ? 0444 : 0666);
+  const std::string command = TmuxSession::zantorCommand({pictures});
+  tmux.start(c.catalogueReadOnly ? unprivileged(command) : command);
+  ASSERT_TRUE(tmux.waitForText("012 GIF(s) found")) << tmux.capture();
+  ASSERT_NO_FATAL_FAILURE(c.steps(tmux));
+  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
+  if (c.rescue.empty()) {
+    EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
+  } else {
+    EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), c.rescue);
+    EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), twelvePairs());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, RescueOfUnsavedEdits,
+    ::testing::Values(
+        UnsavedCase{"AtTheSaveReminder", false, editUntilTheReminder, twelvePairs(11)},
+        UnsavedCase{"AtTheMessageOfTheRemindersFailedSave", true,
+                    [](TmuxSession& tmux) {
+                      ASSERT_NO_FATAL_FAILURE(editUntilTheReminder(tmux));
+                      tmux.sendKeys({"y"});
+                      ASSERT_TRUE(tmux.waitForText("Cannot open ZANTOR.CAT")) << tmux.capture();
+                      ASSERT_TRUE(tmux.waitForText("Press any key")) << tmux.capture();
+                    },
+                    twelvePairs(11)},
+        UnsavedCase{"AfterARebuildThatDroppedThem", false,
+                    [](TmuxSession& tmux) {
+                      editEntries(tmux, 2);
+                      tmux.sendKeys({"b"});
+                      ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+                      tmux.sendKeys({"n"});
+                      ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?"))
+                          << tmux.capture();
+                      tmux.sendKeys({"n"});
+                      ASSERT_TRUE(tmux.waitForText("003 GIF(s) found")) << tmux.capture();
+                    },
+                    ""}),
+    [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
+
+// Where ZANTOR waits when the termination comes, with what the wait needs.
+struct WaitCase {
+  const char* name;
+  const char* lp;      // bin/lp, or null
+  const char* viewer;  // ZANTORV.BAT, or null
+  const char* keys;    // the key that starts the wait
+  const char* childPidFile;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+class TerminationWhileWaiting : public ::testing::TestWithParam<WaitCase> {};
+
+// Ended by the signal at once wherever it waits, the edit rescued, the
+// terminal given back, and the child it waited for sent SIGTERM.
+TEST_P(TerminationWhileWaiting, EndsAtOnceRescuesAndStopsTheChild) {
+  const WaitCase& c = GetParam();
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0755), 0);
+  if (c.lp != nullptr) {
+    tmux.writeFile("bin/lp", std::string("#!/bin/sh\n") + c.lp);
+    ASSERT_EQ(chmod(tmux.path("bin/lp").c_str(), 0755), 0);
+  }
+  if (c.viewer != nullptr) tmux.writeFile("ZANTORV.BAT", c.viewer);
+  startOnCatalogue(tmux, "PATH=" + TmuxSession::shellQuote(tmux.path("bin")) + ":\"$PATH\"; " +
+                             TmuxSession::zantorCommand({tmux.path("pics")}));
+  editSecondDescription(tmux, "Kept through the wait");
+  tmux.sendKeys({c.keys});
+  ASSERT_TRUE(waitUntil(tmux, [&] { return !tmux.readFile(c.childPidFile).empty(); }));
+  std::string child = tmux.readFile(c.childPidFile);
+  child.pop_back();
+  ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Kept through the wait"));
+  EXPECT_TRUE(waitForProcessGone(std::stoi(child)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, TerminationWhileWaiting,
+    ::testing::Values(
+        WaitCase{"AnLpThatTakesNothing", "echo $$ > lp.pid\nexec sleep 600\n", nullptr, "p",
+                 "lp.pid"},
+        WaitCase{"AnLpThatDoesNotEnd", "cat > /dev/null\necho $$ > lp.pid\nexec sleep 600\n",
+                 nullptr, "p", "lp.pid"},
+        WaitCase{"AViewer", nullptr, "@echo $$ > viewer.pid\r\nexec sleep 600\r\n", "Enter",
+                 "viewer.pid"}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+// A build that reads large pictures is ended by the signal at once, not
+// once the last picture has been read.
+TEST(RescueEndToEnd, TerminationDuringABuildEndsAtOnce) {
+  TmuxSession tmux;
+  const std::string pictures = makeDirectory(tmux, "pics", 0777);
+  // Sparse pictures of 60 MiB, no image separator in them: each is read to
+  // the end, which takes the build far longer than the wait below.
+  const std::string header = makeGif({}).substr(0, 19);
+  for (int n = 0; n < 200; ++n) {
+    const std::string name = "pics/BIG" + std::to_string(1000 + n) + ".GIF";
+    tmux.writeFile(name, header);
+    ASSERT_EQ(truncate(tmux.path(name).c_str(), 60LL << 20), 0);
+  }
+  tmux.start(TmuxSession::zantorCommand({pictures}));
+  answerWait(tmux, "File ZANTOR.CAT not found.");
+  ASSERT_TRUE(tmux.waitForText("Building Catalogue")) << tmux.capture();
+  ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
+  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.CAT"));
+}
+
+// A terminal that stops reading (its tmux server stopped) holds a redraw
+// forever; the signal ends the run all the same: the edit is rescued and the
+// terminal's modes are given back.
+TEST(RescueEndToEnd, TerminationWhileTheTerminalTakesNothingEndsAtOnce) {
+  TmuxSession tmux;
+  startOnCatalogue(tmux);
+  editSecondDescription(tmux, "Written past the stall");
+  const int pid = tmux.programPid();
+  std::string server = tmux.tmux({"display-message", "-p", "#{pid}"});
+  ASSERT_FALSE(server.empty());
+  const int serverPid = std::stoi(server);
+  ASSERT_EQ(kill(serverPid, SIGSTOP), 0);
+  // Each resize draws the whole screen, more than the terminal's buffer holds.
+  for (int i = 0; i < 100; ++i) {
+    kill(pid, SIGWINCH);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const bool ended = waitForProcessGone(pid);
+  kill(serverPid, SIGCONT);
+  ASSERT_TRUE(ended);
+  ASSERT_TRUE(tmux.waitForExit());
+  EXPECT_EQ(tmux.exitStatus(), 128 + SIGTERM);
+  EXPECT_EQ(tmux.sttyAfterExit(), tmux.sttyBeforeStart());
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Written past the stall"));
+}
+

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/dos_files.h"
@@ -26,6 +28,7 @@ class Printer : public ::testing::Test {
   }
   void TearDown() override {
     setPrinterStatusSource(nullptr);
+    setPrinterTimeout(0);
     resetDosFiles();
     setenv("PATH", oldPath.c_str(), 1);
   }
@@ -80,6 +83,20 @@ TEST_F(Printer, LpStartsWithTheDefaultSignalActions) {
   EXPECT_EQ(ignored & (bit(SIGINT) | bit(SIGQUIT) | bit(SIGPIPE)), 0u) << line;
 }
 
+// lp and whatever it starts cannot reach the terminal: a session of their
+// own (so no controlling terminal), standard output and errors discarded.
+TEST_F(Printer, LpRunsInASessionOfItsOwnWithOutputDiscarded) {
+  std::string saved = scratch.file("session");
+  fakeLp("set -- $(cut -d' ' -f1,6,7 /proc/$$/stat)\n"
+         "[ \"$1\" = \"$2\" ] && leader=own || leader=shared\n"
+         "echo \"$leader session, terminal $3, $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" > '" +
+         saved + "'\ncat > /dev/null\n");
+  DosFile* printer = openPrinter();
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(closeFile(printer), 0);
+  EXPECT_EQ(readWholeFile(saved), "own session, terminal 0, /dev/null /dev/null\n");
+}
+
 TEST_F(Printer, AFailingLpIsAPrinterError) {
   fakeLp("cat > /dev/null\nexit 1\n");
   DosFile* printer = openPrinter();
@@ -116,6 +133,59 @@ TEST_F(Printer, AnLpThatEndsEarlyTurnsTheStatusBadAndDoesNotKillUs) {
   EXPECT_EQ(printerStatus(0), PRINTER_IO_ERROR);
   EXPECT_NE(closeFile(printer), 0);
   EXPECT_EQ(printerStatus(0), 0);  // no printer open any more
+}
+
+// True once the process whose pid the file holds has gone (or is a zombie
+// nobody reaps), polled for at most ten seconds.
+bool processInFileGone(const std::string& pidFile) {
+  std::string pid;
+  for (int i = 0; i < 1000; ++i) {
+    if (pid.empty()) pid = readWholeFile(pidFile);
+    std::ifstream in("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+    std::string number, name, state;
+    if (!pid.empty() && (!(in >> number >> name >> state) || state == "Z")) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// An lp that takes no byte for the printer time-out (here 300 ms), or does
+// not end that long after it has them all, is a printer failure and is
+// stopped, SIGTERM ignored or not. One that takes its bytes slowly is none.
+TEST_F(Printer, AnLpThatTakesNothingForTheTimeOutFailsAndIsStopped) {
+  struct StallCase {
+    const char* name;
+    const char* lp;  // before it notes its pid and sleeps on
+    int lines;
+    bool fails;
+  };
+  const StallCase cases[] = {
+      {"takesNothing", "", 1, true},
+      {"takesNothingOfALongPrintout", "", 5000, true},
+      {"ignoresSigterm", "trap '' TERM\n", 1, true},
+      {"takesEverythingButDoesNotEnd", "cat > /dev/null\n", 1, true},
+      {"takesALineEvery50ms", "while IFS= read -r line; do sleep 0.05; done\n", 10, false},
+  };
+  setPrinterTimeout(300);
+  for (const StallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pidFile = scratch.file(std::string(c.name) + ".pid");
+    fakeLp(std::string(c.lp) + "echo $$ > '" + pidFile + "'\n" +
+           (c.fails ? "exec sleep 600\n" : ""));
+    DosFile* printer = openPrinter();
+    ASSERT_NE(printer, nullptr);
+    bool written = true;
+    for (int i = 0; i < c.lines; ++i)
+      written = writeText(printer, "PIC00001 GIF  87a  640x480x256 GS   123456\n") && written;
+    if (c.lines > 1000) {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(printerStatus(0), PRINTER_TIMEOUT);
+    }
+    EXPECT_EQ(closeFile(printer) != 0, c.fails);
+    if (c.fails) {
+      EXPECT_TRUE(processInFileGone(pidFile));
+    }
+  }
 }
 
 TEST_F(Printer, NoLpOnPathMeansNoPrinter) {

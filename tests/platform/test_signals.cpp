@@ -2,12 +2,23 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include "platform/child_spawn.h"
+#include "platform/command_interpreter.h"
+#include "platform/dos_files.h"
 #include "platform/keyboard.h"
+#include "platform/printer.h"
 #include "platform/signals.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -188,6 +199,99 @@ TEST_F(Signals, ChildOfAGuardedProcessGetsDefaultInterrupt) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+// True once the process has gone (or is a zombie nobody reaps), polled for
+// at most ten seconds.
+bool processGone(const std::string& pidText) {
+  const std::string stat = "/proc/" + pidText + "/stat";
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream in(stat);
+    std::string pid, name, state;
+    if (!(in >> pid >> name >> state) || state == "Z") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A program (a viewer's batch file or lp) that notes its pid, sends SIGTERM
+// to ZANTOR and then runs on; `before` runs first.
+std::string terminatingChild(const std::string& directory, const std::string& before = "") {
+  return before + "echo $$ > " + directory + "child.pid\nkill -TERM $PPID\nexec sleep 600\n";
+}
+
+struct WaitCase {
+  const char* name;
+  const char* lpBefore;  // null: no lp on PATH
+  const char* viewerBefore;  // null: no viewer batch file
+  void (*wait)(const std::string& directory);
+};
+
+void writeLines(DosFile* printer, int count) {
+  for (int i = 0; i < count; ++i) writeText(printer, "PIC00001 GIF  87a  640x480x256 GS   123456\n");
+}
+
+// A termination is acted on wherever the program waits: the process ends by
+// the signal, and a child still running (lp, a viewer) is sent SIGTERM.
+TEST_F(Signals, TerminationIsActedOnWhereverTheProgramWaits) {
+  const WaitCase cases[] = {
+      {"aFileRead", nullptr, nullptr,
+       [](const std::string& directory) {
+         raise(SIGTERM);
+         DosFile* file = openFile(directory + "child.pid", "rb");
+         if (file != nullptr) readByte(file);
+       }},
+      {"aDirectoryListing", nullptr, nullptr,
+       [](const std::string& directory) {
+         raise(SIGTERM);
+         FindRecord found;
+         findFirst(directory + "*.GIF", 0, found);
+       }},
+      {"aViewer", nullptr, "",
+       [](const std::string& directory) { runCommandLine("ZANTORV.BAT", directory); }},
+      {"aPrinterPipeThatIsFull", "", nullptr,
+       [](const std::string&) { writeLines(openPrinter(), 5000); }},
+      {"bytesLpHasNotTaken", "", nullptr,
+       [](const std::string&) {
+         DosFile* printer = openPrinter();
+         writeLines(printer, 1);
+         closeFile(printer);
+       }},
+      {"anLpThatDoesNotEnd", "cat > /dev/null\n", nullptr,
+       [](const std::string&) {
+         DosFile* printer = openPrinter();
+         writeLines(printer, 1);
+         closeFile(printer);
+       }},
+  };
+  const char* path = std::getenv("PATH");
+  const std::string oldPath = path != nullptr ? path : "";
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetSignals();
+    ScratchDirectory scratch;
+    const std::string directory = scratch.path();
+    writeWholeFile(directory + "child.pid", "");
+    if (c.lpBefore != nullptr) {
+      writeWholeFile(directory + "lp", "#!/bin/sh\n" + terminatingChild(directory, c.lpBefore));
+      ASSERT_EQ(chmod((directory + "lp").c_str(), 0755), 0);
+    }
+    if (c.viewerBefore != nullptr)
+      writeWholeFile(directory + "ZANTORV.BAT", terminatingChild(directory, c.viewerBefore));
+    setenv("PATH", (directory + ":" + oldPath).c_str(), 1);
+    const auto wait = c.wait;
+    int status = inChild([&] {
+      alarm(30);  // today's waits would never end
+      resetDosFiles();
+      wait(directory);
+    });
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+    const std::string child = readWholeFile(directory + "child.pid");
+    if (!child.empty()) {
+      EXPECT_TRUE(processGone(child.substr(0, child.size() - 1)));
+    }
+  }
 }
 
 }  // namespace
