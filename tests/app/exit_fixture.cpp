@@ -9,6 +9,7 @@
 #include "platform/file_faults.h"
 #include "platform/signals.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 
 void ProgramFrameTest::SetUp() {
   resetForCatalogueTest(scratch);

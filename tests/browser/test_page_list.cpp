@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/heap_blocks.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"

@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"

@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/dos_files.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/key_read_log.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"

@@ -14,6 +14,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/process_settings.h"
 #include "support/screen_reader.h"
 

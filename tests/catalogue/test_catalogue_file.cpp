@@ -15,6 +15,7 @@
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/message_log.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"

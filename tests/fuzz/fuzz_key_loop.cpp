@@ -10,6 +10,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "fuzz_state_reset.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "platform/heap_blocks.h"

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "browser/key_loop.h"
-#include "builder_fixture.h"
+#include "builder/builder_fixture.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/disk_faults.h"
 #include "support/key_read_log.h"
 #include "support/killed_child.h"

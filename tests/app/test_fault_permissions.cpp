@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "builder_fixture.h"
+#include "builder/builder_fixture.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console.h"
@@ -21,6 +21,7 @@
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/key_read_log.h"
 #include "support/message_log.h"
 #include "support/picture_set.h"
