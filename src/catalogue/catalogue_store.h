@@ -15,8 +15,7 @@ constexpr int LINE_SIZE = 80;
 constexpr unsigned char MARKED = 0xFB;
 constexpr unsigned char UNMARKED = 0x20;
 
-// Both blocks are there for every entry the table holds; an entry without
-// them (null) is no entry.
+// An entry holds both of its blocks, or none once the table was given back.
 struct CatalogueEntry {
   LineBlock entryBlock;
   LineBlock descriptionBlock;
