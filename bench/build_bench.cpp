@@ -8,11 +8,10 @@
 #include <map>
 #include <string>
 
-#include "app/picture_directory.h"
 #include "builder/build_sequence.h"
-#include "builder/builder_state.h"
 #include "builder/gif_header.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
@@ -69,7 +68,6 @@ PictureSets pictureSets;
 void prepareModel(const std::string& directory) {
   resetConsole();
   resetCatalogueStore();
-  resetBuilderState();
   resetDosFiles();
   resetFileFaults();
   resetProgramFrame();
@@ -96,7 +94,7 @@ void BM_buildCatalogue(benchmark::State& state) {
     fs::remove(directory + "ZANTOR.TMP");
     resetFileFaults();
     state.ResumeTiming();
-    buildCatalogue();
+    buildCatalogue(Descriptions::empty);
     state.PauseTiming();
     bytes += pictureBytesRead();
     state.ResumeTiming();

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/picture_directory.h"
 #include "builder/build_sequence.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
   settlePictureDirectory(argv[1]);
-  buildCatalogue();
+  buildCatalogue(Descriptions::empty);
   setKeySource(nullptr);
   return keys.failures == 0 ? 0 : 1;
 }

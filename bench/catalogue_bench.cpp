@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/picture_directory.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"

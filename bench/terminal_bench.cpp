@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/picture_directory.h"
 #include "browser/key_loop.h"
 #include "browser/page_list.h"
-#include "browser/screen_frame.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
@@ -110,7 +110,7 @@ struct Browser {
     setTextMode3();
     setWrapAdvance(0);
     setCursorShape(CURSOR_HIDDEN);
-    drawScreenFrame();
+    drawCatalogueFrame();
   }
   // Page and row put right, the page drawn and shown, nothing pending.
   void showPage(int page, int row) {

@@ -3,18 +3,18 @@
 
 #include "app/rescue_file.h"
 #include "browser/key_loop.h"
-#include "browser/message_box.h"
 #include "browser/page_list.h"
-#include "browser/screen_frame.h"
 #include "builder/build_sequence.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
+#include "screen/message_box.h"
 
 void startBrowsing() {
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
-  drawScreenFrame();
+  drawCatalogueFrame();
 
   loadCatalogue();
   // Told before a build could write a newer ZANTOR.CAT and hide it.
@@ -22,7 +22,7 @@ void startBrowsing() {
   // Nothing to show (no file, an empty one, or no memory for the first
   // entry): the catalogue is built from the directory and loaded again.
   if (catalogue.entryCount == 0) {
-    buildCatalogue();
+    buildCatalogue(Descriptions::empty);
     loadCatalogue();
   }
 

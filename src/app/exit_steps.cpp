@@ -3,12 +3,12 @@
 
 #include "app/closing_notice.h"
 #include "browser/key_loop.h"
-#include "browser/message_box.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "screen/message_box.h"
 
 void offerToSaveChanges() {
   while (catalogue.editCount != 0) {

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "browser/message_box.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/file_age.h"
+#include "screen/message_box.h"
 
 bool tableIsWhole() {
   for (int n = 0; n < catalogue.entryCount; ++n) {

@@ -7,15 +7,15 @@
 #include "app/command_line.h"
 #include "app/exit_steps.h"
 #include "app/help_text.h"
-#include "app/picture_directory.h"
 #include "app/termination.h"
 #include "app/usage_text.h"
-#include "browser/tones.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "screen/tones.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "browser/message_box.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
 #include "platform/line_input.h"
+#include "screen/message_box.h"
 
 namespace {
 

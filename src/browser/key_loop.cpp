@@ -2,16 +2,14 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
-#include "browser/message_box.h"
 #include "browser/page_list.h"
-#include "browser/print_command.h"
-#include "browser/tones.h"
-#include "browser/view_command.h"
-#include "builder/build_sequence.h"
+#include "browser/outside_commands.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/message_box.h"
+#include "screen/tones.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ Next viewCommand() {
   unsigned char& mark = catalogue.markTable[currentEntryNumber()];
   const unsigned char before = mark;
   mark = MARKED;
-  if (!viewMarkedPictures()) {
+  if (!outsideCommands().viewMarked()) {
     mark = before;  // nothing was shown: every mark as it was before Enter
     return redrawAll();
   }
@@ -53,7 +51,7 @@ Next toggleMark() {
 
 Next rebuildCommand() {
   // Not rebuilt: the list stays as it was, the highlight where it was.
-  if (!rebuildCatalogue()) return redrawAll();
+  if (!outsideCommands().rebuild()) return redrawAll();
   if (catalogue.entryCount == 0) {
     messageNoGifFiles();
     return Next::leave;
@@ -68,7 +66,7 @@ Next editCommand() {
 }
 
 Next printCommand() {
-  printCatalogue();
+  outsideCommands().print();
   return redrawAll();
 }
 

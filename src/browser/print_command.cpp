@@ -1,11 +1,11 @@
 // Printing the whole catalogue as held in memory, thirty entries to a sheet.
 #include "browser/print_command.h"
 
-#include "browser/message_box.h"
-#include "browser/tones.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
+#include "screen/message_box.h"
+#include "screen/tones.h"
 
 namespace {
 

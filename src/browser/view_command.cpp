@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "app/picture_directory.h"
-#include "browser/message_box.h"
-#include "browser/screen_frame.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "screen/message_box.h"
 
 namespace {
 
@@ -67,6 +67,6 @@ bool viewMarkedPictures() {
     if (catalogue.markTable[n] == MARKED) viewPicture(n);
     catalogue.markTable[n] = UNMARKED;
   }
-  drawScreenFrame();
+  drawCatalogueFrame();
   return true;
 }

@@ -1,37 +1,42 @@
-// The build at start-up and the rebuild command behind the B key.
+// The build as a pipeline: the scan hands what it made to the sort and the merge.
 #include "builder/build_sequence.h"
 
-#include "browser/message_box.h"
 #include "builder/directory_scan.h"
-#include "builder/sort_merge.h"
-#include "catalogue/catalogue_file.h"
-#include "catalogue/catalogue_store.h"
-#include "catalogue/saving.h"
+#include "screen/message_box.h"
 
-void buildCatalogue() {
-  scanPictureDirectory();
-  sortAndMerge();
+namespace {
+
+// The directory scanned into the scan file, turned to reading. A scan file
+// that lacks a line would drop its picture from the new catalogue, and one of
+// a directory that cannot be listed is not one without pictures: an empty
+// catalogue must not replace the one there. Either is discarded, and said.
+void fillScanFile(ScanFile& file) {
+  const ScanOutcome outcome = scanPictureDirectory(file);
+  if (outcome == ScanOutcome::complete && file.turnToReading()) return;
+  file.discard();
+  if (outcome == ScanOutcome::directoryUnreadable) messageCannotOpen();
+  else messageCannotWrite();
 }
 
-bool rebuildCatalogue() {
-  // Descriptions edited since the last save are not in the catalogue file
-  // that the build copies, so they are offered for saving first. Esc there
-  // cancels the rebuild, and a save that fails abandons it.
-  if (catalogue.editCount != 0) {
-    messageSaveQuestion();
-    const Answer save = readAnswer();
-    if (save == Answer::cancel) return false;
-    if (save == Answer::yes) {
-      if (!saveChanges()) return false;
-      catalogue.editCount = 0;
-    }
+}  // namespace
+
+ScanResult scanForBuild() {
+  messageBuilding();
+  ScanResult scan;
+  if (!scan.file.create()) {
+    messageCannotOpen();
+    return scan;
   }
-  messageIncludeQuestion();
-  const Answer include = readAnswer();
-  if (include == Answer::cancel) return false;
-  catalogue.includeCurrent = include == Answer::yes ? 1 : 0;
-  releaseEntries();
-  buildCatalogue();
-  loadCatalogue();
-  return true;
+  // The merge takes the descriptions it keeps from this copy.
+  scan.backup = copyCatalogueToBackup();
+  // The old catalogue's descriptions would have no copy left: the build
+  // stops here, and "Cannot create ZANTOR.TMP" has told why.
+  if (scan.backup == BackupResult::backupFailed) {
+    scan.file.discard();
+    return scan;
+  }
+  fillScanFile(scan.file);
+  return scan;
 }
+
+void buildCatalogue(Descriptions descriptions) { sortAndMerge(scanForBuild(), descriptions); }

@@ -1,9 +1,12 @@
-// The build at start-up and the rebuild command.
+// The build: the scan with the backup copy, then the sort and the merge into a new catalogue file.
 #pragma once
 
-void buildCatalogue();
-// The rebuild command: true when the table was given back and a catalogue
-// built and loaded; false when it was cancelled (Esc at a question) or
-// abandoned (the save before it failed), with nothing scanned or written by
-// the build and the table, its marks and the cursor as they were.
-bool rebuildCatalogue();
+#include "builder/scan_result.h"
+#include "builder/sort_merge.h"
+
+// "Building Catalogue"; the scan file made, ZANTOR.CAT copied to the backup
+// copy, one entry line per picture written into the scan file, which is
+// then turned to reading. Each failure is shown, and leaves no scan file.
+ScanResult scanForBuild();
+// The whole build: what scanForBuild made, sorted and merged.
+void buildCatalogue(Descriptions descriptions);

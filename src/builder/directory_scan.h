@@ -1,4 +1,13 @@
-// The directory scan: one entry line per picture into the scan file.
+// The directory scan: one entry line per picture of the picture directory, fed to a sink.
 #pragma once
 
-void scanPictureDirectory();
+#include "builder/entry_line_sink.h"
+
+enum class ScanOutcome {
+  complete,             // every picture's line taken; none when the directory is not there
+  writeFailed,          // the sink could not keep a line
+  directoryUnreadable,  // the directory is there but could not be listed
+};
+
+// Counts the pictures after the text on the screen as it goes ("...000").
+ScanOutcome scanPictureDirectory(EntryLineSink& sink);

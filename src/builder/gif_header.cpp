@@ -56,7 +56,9 @@ bool findImageSeparator(HeaderBytes& bytes) {
   }
 }
 
-// Steps 2 to 8 on the open file; 0 or -1.
+// The facts from the open file: the signature, the logical screen's size and
+// colours, then past the global table and any extensions to the first image
+// descriptor's packed byte. 0 or -1.
 int readFacts(DosFile* file, GifFacts& facts) {
   int first = readByte(file);
   if (first != 'G') return -1;

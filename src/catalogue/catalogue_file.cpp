@@ -2,13 +2,13 @@
 #include "catalogue/catalogue_file.h"
 
 #include <cstring>
+#include <utility>
 
-#include "app/picture_directory.h"
-#include "browser/message_box.h"
-#include "browser/screen_frame.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/dos_files.h"
-#include "platform/heap_blocks.h"
+#include "screen/message_box.h"
 
 namespace {
 
@@ -22,6 +22,16 @@ const char EMPTY_DESCRIPTION[] = "  \n";
 void keepTail(DosFile* file) {
   do catalogue.tail += catalogue.lineBuffer;
   while (readLine(catalogue.lineBuffer, file) != nullptr);
+}
+
+// Both blocks of a new entry, or an entry without blocks when memory ran out.
+CatalogueEntry newEntry() {
+  CatalogueEntry entry;
+  entry.entryBlock = LineBlock::allocate();
+  if (entry.entryBlock == nullptr) return {};
+  entry.descriptionBlock = LineBlock::allocate();
+  if (entry.descriptionBlock == nullptr) return {};
+  return entry;
 }
 
 // The entries read so far stay in the table; the rest of the file goes to the tail.
@@ -62,21 +72,15 @@ int loadCatalogue() {
       overflow = true;
       break;
     }
-    char* entryBlock = allocateBlock();
-    if (entryBlock == nullptr) return outOfMemory(file);
-    char* descriptionBlock = allocateBlock();
-    if (descriptionBlock == nullptr) {
-      freeBlock(entryBlock);
-      return outOfMemory(file);
-    }
+    CatalogueEntry blocks = newEntry();
+    if (blocks.descriptionBlock == nullptr) return outOfMemory(file);
     const int number = catalogue.entryCount++;
     CatalogueEntry& entry = entryAt(number);
-    entry.entryBlock = entryBlock;
-    entry.descriptionBlock = descriptionBlock;
-    copyToBlock(catalogue.lineBuffer, entryBlock, LINE_SIZE);
+    entry = std::move(blocks);
+    copyToBlock(catalogue.lineBuffer, entry.entryBlock, LINE_SIZE);
     if (readLine(catalogue.lineBuffer, file) == nullptr)
       std::memcpy(catalogue.lineBuffer, EMPTY_DESCRIPTION, sizeof EMPTY_DESCRIPTION);
-    copyToBlock(catalogue.lineBuffer, descriptionBlock, LINE_SIZE);
+    copyToBlock(catalogue.lineBuffer, entry.descriptionBlock, LINE_SIZE);
     catalogue.markTable[number] = UNMARKED;
   }
 
@@ -90,7 +94,7 @@ int loadCatalogue() {
     closeAllFiles();
     return -1;
   }
-  drawScreenFrame();
+  drawCatalogueFrame();
   if (overflow) messageOnlyFirstEntries();
   return 0;
 }
@@ -98,12 +102,7 @@ int loadCatalogue() {
 void releaseEntries() {
   // The edits go with the table: a rebuild that dropped them leaves none.
   catalogue.unsavedEdits = false;
-  for (int n = 0; n < catalogue.entryCount; ++n) {
-    CatalogueEntry& entry = entryAt(n);
-    freeBlock(entry.entryBlock);
-    freeBlock(entry.descriptionBlock);
-    entry = CatalogueEntry{};
-  }
+  for (int n = 0; n < catalogue.entryCount; ++n) entryAt(n) = CatalogueEntry{};
 }
 
 void copyToBlock(const char* buffer, char* block, std::size_t count) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/line_block.h"
 #include "platform/file_identity.h"
 
 constexpr int MAX_ENTRIES = 700;
@@ -14,9 +15,10 @@ constexpr int LINE_SIZE = 80;
 constexpr unsigned char MARKED = 0xFB;
 constexpr unsigned char UNMARKED = 0x20;
 
+// An entry holds both of its blocks, or none once the table was given back.
 struct CatalogueEntry {
-  char* entryBlock = nullptr;
-  char* descriptionBlock = nullptr;
+  LineBlock entryBlock;
+  LineBlock descriptionBlock;
 };
 
 struct ListCursor {
@@ -36,7 +38,6 @@ struct CatalogueStore {
   // not by editCount, which the save reminder zeroes while it asks.
   bool unsavedEdits = false;
   int16_t backupMade = 0;
-  int16_t includeCurrent = 0;
   char lineBuffer[LINE_SIZE] = {};
   std::string pathBuffer;
   // The lines of the catalogue file that followed its 700th pair, as read

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "browser/message_box.h"
-#include "browser/tones.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/dos_files.h"
+#include "screen/message_box.h"
+#include "screen/tones.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ bool mayOverwriteCatalogue() {
 // more than blanks, or a file that cannot be read to its end.
 bool holdsDescriptionText(DosFile* source) {
   bool description = false;
-  while (readLine(catalogue.lineBuffer, source) != nullptr) {
-    const char* line = catalogue.lineBuffer;
+  char line[LINE_SIZE] = {};
+  while (readLine(line, source) != nullptr) {
     if (description && std::strspn(line, " \n") != std::strlen(line)) return true;
     description = !description;
   }
@@ -115,8 +115,8 @@ BackupResult copyCatalogueToBackup() {
   }
 
   bool written = true;
-  while (written && readLine(catalogue.lineBuffer, source) != nullptr)
-    written = writeText(backup, catalogue.lineBuffer);
+  char line[LINE_SIZE] = {};
+  while (written && readLine(line, source) != nullptr) written = writeText(backup, line);
   // A read that failed would leave a shortened copy; the old one is better.
   const bool readFailed = streamError(source);
   closeFile(source);

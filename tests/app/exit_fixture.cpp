@@ -1,14 +1,15 @@
 // The start-up and exit tests' set-up: the store, console, files and keys reset around each test.
 #include "app/exit_fixture.h"
 
-#include "app/picture_directory.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "platform/signals.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 
 void ProgramFrameTest::SetUp() {
   resetForCatalogueTest(scratch);

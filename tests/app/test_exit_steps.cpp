@@ -10,12 +10,15 @@
 #include "app/exit_fixture.h"
 #include "app/exit_steps.h"
 #include "app/startup.h"
+#include "browser/key_loop.h"
+#include "browser/key_loop_fixture.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
+#include "platform/keyboard.h"
 #include "platform/standard_output.h"
 #include "support/catalogue_fixture.h"
 #include "support/screen_reader.h"
@@ -201,4 +204,65 @@ TEST_F(ExitSteps, WholeRunInAnEmptyDirectory) {
   EXPECT_EQ(output.text.find('\a'), std::string::npos);
   EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.CAT")), "");
   EXPECT_FALSE(console.fullScreen);
+}
+
+namespace {
+constexpr int DONE_HZ = 1000;
+}  // namespace
+
+// The road after a save on a full disk: W fails and keeps the count, Esc
+// brings the exit question, Y fails again and goes back to the list; once
+// there is room again, W saves and Esc ends without another question.
+TEST_F(KeyLoopTest, FullDiskThenTheExitQuestionGoesBackToTheList) {
+  start(15, {1, 1});
+  catalogue.editCount = 2;
+  const std::string original = readWholeFile(directory.file("ZANTOR.CAT"));
+  injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
+  keys.add('W');
+  keys.add('x');  // "Cannot write ZANTOR.CAT" waits
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(catalogue.editCount, 2);
+
+  keys.add('y');  // "Save changes to ZANTOR.CAT?"
+  keys.add('x');  // "Cannot write ZANTOR.CAT" waits
+  // Back in the loop: the list and the highlight are drawn again.
+  keys.addExtended(KEY_DOWN);
+  keys.add('W');
+  keys.add(KEY_ESC);
+  bool checkedTheList = false;
+  class MendOnSecondW : public KeySource {
+   public:
+    MendOnSecondW(ScriptedKeys& keys, bool& checked, KeyLoopTest& test)
+        : keys_(keys), checked_(checked), test_(test) {}
+    int nextKey() override {
+      const int code = keys_.nextKey();
+      if (code == 'W') {
+        // The user made room before saving again.
+        EXPECT_EQ(currentEntryNumber(), 12);
+        EXPECT_NE(console.cells[9][19].glyph, 0xC9) << "the list is drawn over the box";
+        test_.expectHighlightAtCursor();
+        resetFileFaults();
+        checked_ = true;
+      }
+      return code;
+    }
+
+   private:
+    ScriptedKeys& keys_;
+    bool& checked_;
+    KeyLoopTest& test_;
+  } mending(keys, checkedTheList, *this);
+  setKeySource(&mending);
+  log.messages.clear();
+  offerToSaveChanges();
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(checkedTheList);
+  EXPECT_EQ(log.messages, (std::vector<std::string>{"     Save changes to ZANTOR.CAT?",
+                                                    "         Writing ZANTOR.CAT",
+                                                    "       Cannot write ZANTOR.CAT",
+                                                    "         Writing ZANTOR.CAT"}));
+  EXPECT_EQ(catalogue.editCount, 0);
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), original);
+  EXPECT_EQ(speaker.count(DONE_HZ), 1);
 }

@@ -14,6 +14,7 @@
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
@@ -42,7 +43,7 @@ class WatchedKeys : public KeySource {
   std::vector<KeyMoment> moments;
   int nextKey() override {
     moments.push_back({console.cursorShape, console.cursorColumn, console.cursorRow,
-                       currentEntry().descriptionBlock});
+                       std::string(currentEntry().descriptionBlock)});
     return script.nextKey();
   }
 };
@@ -78,7 +79,7 @@ class DescriptionEditorTest : public ::testing::Test {
     codes.push_back(KEY_ENTER);
     editWith(codes);
   }
-  std::string stored() const { return currentEntry().descriptionBlock; }
+  std::string stored() const { return std::string(currentEntry().descriptionBlock); }
   bool questionShown() const { return screenText(22, 12, 32) == SAVE_QUESTION; }
 
   ScratchDirectory directory;

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_steps.h"
 #include "browser/key_loop.h"
+#include "browser/key_loop_fixture.h"
 #include "browser/page_list.h"
-#include "browser/screen_frame.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
+#include "screen/screen_frame.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
 #include "support/gif_fixture.h"
@@ -32,46 +32,7 @@
 
 namespace {
 
-constexpr unsigned char REVERSE = 0x70;
 constexpr int ERROR_HZ = 3000, DONE_HZ = 1000;
-
-// A cell of the list area that no page fills, dirtied before a key: it stays
-// dirty unless the key redrew the list.
-constexpr int DIRT_COLUMN = 80, DIRT_ROW = 22;
-
-class KeyLoopTest : public CatalogueTest {
- protected:
-  // Start-up's road into the loop: the catalogue loaded, the cursor placed,
-  // the page and the highlight drawn.
-  void start(int entries, ListCursor cursor = {}) {
-    releaseEntries();  // a test that starts again gives the old table back first
-    writeCatalogueFile(directory, catalogueText(entries));
-    ASSERT_EQ(loadCatalogue(), 0);
-    catalogue.listCursor = cursor;
-    drawPageList();
-    highlightEntry();
-    console.cells[DIRT_ROW - 1][DIRT_COLUMN - 1].glyph = '#';
-    log.messages.clear();
-  }
-  // Runs the loop on the keys given, then Esc.
-  void run() {
-    keys.add(KEY_ESC);
-    runKeyLoop();
-    EXPECT_TRUE(keys.empty());
-  }
-  bool listRedrawn() const { return console.cells[DIRT_ROW - 1][DIRT_COLUMN - 1].glyph != '#'; }
-
- public:
-  // Exactly the current entry's name field is in reverse video, on the page
-  // of the ListCursor.
-  void expectHighlightAtCursor() {
-    const int row = 3 + 2 * catalogue.listCursor.row;
-    EXPECT_EQ(countAttribute(REVERSE), 12);
-    EXPECT_TRUE(attributesAre(3, row, 12, REVERSE)) << screenDump();
-    EXPECT_EQ(screenText(3, row, 8), entryLineFor(currentEntryNumber()).substr(0, 8));
-    EXPECT_EQ(screenText(3, 3, 8), entryLineFor(catalogue.listCursor.page * 10).substr(0, 8));
-  }
-};
 
 struct MoveCase {
   int entries;
@@ -274,63 +235,6 @@ TEST_F(KeyLoopTest, FailedWriteKeepsTheEditCount) {
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(12));
   EXPECT_TRUE(listRedrawn());
   expectHighlightAtCursor();
-}
-
-// The road after a save on a full disk: W fails and keeps the count, Esc
-// brings the exit question, Y fails again and goes back to the list; once
-// there is room again, W saves and Esc ends without another question.
-TEST_F(KeyLoopTest, FullDiskThenTheExitQuestionGoesBackToTheList) {
-  start(15, {1, 1});
-  catalogue.editCount = 2;
-  const std::string original = readWholeFile(directory.file("ZANTOR.CAT"));
-  injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
-  keys.add('W');
-  keys.add('x');  // "Cannot write ZANTOR.CAT" waits
-  keys.add(KEY_ESC);
-  runKeyLoop();
-  EXPECT_EQ(catalogue.editCount, 2);
-
-  keys.add('y');  // "Save changes to ZANTOR.CAT?"
-  keys.add('x');  // "Cannot write ZANTOR.CAT" waits
-  // Back in the loop: the list and the highlight are drawn again.
-  keys.addExtended(KEY_DOWN);
-  keys.add('W');
-  keys.add(KEY_ESC);
-  bool checkedTheList = false;
-  class MendOnSecondW : public KeySource {
-   public:
-    MendOnSecondW(ScriptedKeys& keys, bool& checked, KeyLoopTest& test)
-        : keys_(keys), checked_(checked), test_(test) {}
-    int nextKey() override {
-      const int code = keys_.nextKey();
-      if (code == 'W') {
-        // The user made room before saving again.
-        EXPECT_EQ(currentEntryNumber(), 12);
-        EXPECT_NE(console.cells[9][19].glyph, 0xC9) << "the list is drawn over the box";
-        test_.expectHighlightAtCursor();
-        resetFileFaults();
-        checked_ = true;
-      }
-      return code;
-    }
-
-   private:
-    ScriptedKeys& keys_;
-    bool& checked_;
-    KeyLoopTest& test_;
-  } mending(keys, checkedTheList, *this);
-  setKeySource(&mending);
-  log.messages.clear();
-  offerToSaveChanges();
-  EXPECT_TRUE(keys.empty());
-  EXPECT_TRUE(checkedTheList);
-  EXPECT_EQ(log.messages, (std::vector<std::string>{"     Save changes to ZANTOR.CAT?",
-                                                    "         Writing ZANTOR.CAT",
-                                                    "       Cannot write ZANTOR.CAT",
-                                                    "         Writing ZANTOR.CAT"}));
-  EXPECT_EQ(catalogue.editCount, 0);
-  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), original);
-  EXPECT_EQ(speaker.count(DONE_HZ), 1);
 }
 
 // Down is 0 then 80; 80 alone is P, the print command. With no spooler to

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "browser/page_list.h"
-#include "browser/screen_frame.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/heap_blocks.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
@@ -29,7 +30,7 @@ class PageListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetForCatalogueTest(directory);
-    drawScreenFrame();
+    drawCatalogueFrame();
   }
   void TearDown() override { resetCatalogueStore(); }
 
@@ -38,11 +39,11 @@ class PageListTest : public ::testing::Test {
     CatalogueEntry& entry = entryAt(n);
     char buffer[LINE_SIZE] = {};
     std::memcpy(buffer, entryText.data(), std::min<std::size_t>(entryText.size(), LINE_SIZE - 1));
-    entry.entryBlock = allocateBlock();
+    entry.entryBlock = LineBlock::allocate();
     copyToBlock(buffer, entry.entryBlock, LINE_SIZE);
     std::memset(buffer, 0, sizeof buffer);
     std::memcpy(buffer, descriptionText.data(), std::min<std::size_t>(descriptionText.size(), LINE_SIZE - 1));
-    entry.descriptionBlock = allocateBlock();
+    entry.descriptionBlock = LineBlock::allocate();
     copyToBlock(buffer, entry.descriptionBlock, LINE_SIZE);
     catalogue.markTable[n] = UNMARKED;
     if (catalogue.entryCount <= n) catalogue.entryCount = static_cast<int16_t>(n + 1);
@@ -212,8 +213,7 @@ TEST_F(HighlightTest, ReverseVideoOnTheNameFieldOnly) {
 TEST_F(HighlightTest, ShortNameFieldsEndAtLineEndOrZero) {
   const char* const entries[] = {"AB\n", "ABCDE"};
   for (const char* text : entries) {
-    freeBlock(entryAt(0).entryBlock);
-    freeBlock(entryAt(0).descriptionBlock);
+    entryAt(0) = CatalogueEntry{};
     putEntry(0, text, "  below\n");
     catalogue.listCursor = ListCursor{0, 0};
     drawPageList();

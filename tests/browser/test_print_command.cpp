@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
@@ -45,7 +46,7 @@ class TurningStatus : public PrinterStatusSource {
 
 // Entry n's two lines as the printer receives them: CR LF line ends.
 std::string printedPair(int n) {
-  std::string lines = std::string(entryAt(n).entryBlock) + entryAt(n).descriptionBlock;
+  std::string lines = std::string(entryAt(n).entryBlock) + std::string(entryAt(n).descriptionBlock);
   std::string printed;
   for (char c : lines) {
     if (c == '\n') printed += '\r';

@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/picture_directory.h"
 #include "browser/view_command.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/dos_files.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/key_read_log.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "builder/build_sequence.h"
-#include "builder/builder_state.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/process_settings.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
@@ -54,7 +57,6 @@ void BuilderTest::SetUp() {
   previousDirectory_ = currentDirectoryOrRoot();
   ASSERT_EQ(chdir(scratch.path().c_str()), 0);
   resetForCatalogueTest(scratch);
-  resetBuilderState();
   setKeySource(&keys);
 }
 
@@ -62,7 +64,6 @@ void BuilderTest::TearDown() {
   setKeySource(nullptr);
   resetDosFiles();
   resetFileFaults();
-  resetBuilderState();
   EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
 }
 
@@ -73,6 +74,28 @@ void BuilderTest::writePicture(const std::string& name, int year, int month, int
   bytes.resize(size, '\0');
   writeFileBytes(scratch.file(name), bytes);
   setFileTime(scratch.file(name), year, month, day, hour, minute);
+}
+
+const std::string BuildSequenceTest::KEPT = "         Kept, character for character: \xB0\xFB ~ 100%";
+const std::string BuildSequenceTest::EMPTY = "  ";
+
+void BuildSequenceTest::prepareRebuild() {
+  writePicture("KEEP.GIF");
+  writePicture("NEW.GIF", 2001, 2, 3, 4, 5);
+  oldCatalogue = crlfLines({pictureLine("GONE.GIF"), "  gone", pictureLine("KEEP.GIF"), KEPT});
+  writeCatalogue(oldCatalogue);
+  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(catalogue.entryCount, 2);
+}
+
+void BuildSequenceTest::editKeptDescription(const char* text) {
+  std::strncpy(entryAt(1).descriptionBlock, text, LINE_SIZE - 1);
+  catalogue.editCount = 1;
+}
+
+std::string BuildSequenceTest::newCatalogue(const std::string& keptDescription) const {
+  return crlfLines({pictureLine("KEEP.GIF"), keptDescription,
+                    pictureLine("NEW.GIF", "02-03-01   4:05a"), EMPTY});
 }
 
 std::string pictureLine(const std::string& name, const char* dateTime,
@@ -108,6 +131,6 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 void buildWithoutKeys() {
   ScriptedKeys none;
   setKeySource(&none);
-  buildCatalogue();
+  buildCatalogue(Descriptions::empty);
   setKeySource(nullptr);
 }

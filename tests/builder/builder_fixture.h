@@ -65,6 +65,20 @@ class BuilderTest : public ::testing::Test {
   std::string previousDirectory_;
 };
 
+// A catalogue to build anew: KEEP.GIF and NEW.GIF in the directory.
+class BuildSequenceTest : public BuilderTest {
+ protected:
+  // KEEP.GIF's description in the old catalogue, and the empty one a build writes.
+  static const std::string KEPT, EMPTY;
+  // The catalogue holds KEEP.GIF and GONE.GIF with descriptions, and is loaded.
+  void prepareRebuild();
+  // An edit of entry 1 that is not saved yet.
+  void editKeptDescription(const char* text);
+  // KEEP.GIF with the description given, then NEW.GIF with the empty one.
+  std::string newCatalogue(const std::string& keptDescription) const;
+  std::string oldCatalogue;
+};
+
 // The entry line that BuilderTest::writePicture's picture gets, without its line end.
 std::string pictureLine(const std::string& name, const char* dateTime = "03-15-94   2:07p",
                         std::size_t size = 1000);

@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/picture_directory.h"
 #include "builder/build_sequence.h"
-#include "builder/builder_state.h"
 #include "builder/directory_scan.h"
 #include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "support/scratch_directory.h"
@@ -52,9 +51,9 @@ TEST_F(DirectoryScanTest, WritesOneEntryLinePerPictureIntoAScanFileInTheCurrentD
   const std::string oneSize = std::to_string(makeGif(GifLayout{}).size());
   const std::string twoSize = std::to_string(makeGif(layout).size());
 
-  scanPictureDirectory();
+  const ScanResult made = scanForBuild();
 
-  EXPECT_EQ(builder.scanFileName, "TMP1.$$$");
+  EXPECT_EQ(made.file.name(), "TMP1.$$$");
   EXPECT_FALSE(fileExists(pictures.file("TMP1.$$$")));
   const std::string scan = readWholeFile(scratch.file("TMP1.$$$"));
   std::vector<std::string> expected = {
@@ -74,9 +73,9 @@ TEST_F(DirectoryScanTest, WritesOneEntryLinePerPictureIntoAScanFileInTheCurrentD
 
 TEST_F(DirectoryScanTest, CopiesTheCatalogueToTheBackupWithoutItsBoxOrFlag) {
   writeCatalogue("OLD      GIF  entry\n  described\n");
-  scanPictureDirectory();
+  const ScanResult scan = scanForBuild();
   EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.TMP")), "OLD      GIF  entry\r\n  described\r\n");
-  EXPECT_EQ(builder.backupResult, BackupResult::copied);
+  EXPECT_EQ(scan.backup, BackupResult::copied);
   EXPECT_EQ(catalogue.backupMade, 0);
   for (const std::string& message : box.messages())
     EXPECT_EQ(message.find("Copying"), std::string::npos) << message;
@@ -89,7 +88,7 @@ TEST_F(DirectoryScanTest, AScanFileThatCannotBeMadeLeavesTheCatalogueAlone) {
   writePicture("NEW.GIF");
   injectFileFault(FileOperation::open, EACCES, 0, -1, ".$$$");
   keys.addText("xx");
-  buildCatalogue();
+  buildCatalogue(Descriptions::empty);
   EXPECT_EQ(catalogueBytes(), old);
   EXPECT_FALSE(fileExists(scratch.file("ZANTOR.TMP")));
   EXPECT_EQ(std::count(box.messages().begin(), box.messages().end(), "       Cannot open ZANTOR.CAT"), 2);
@@ -103,7 +102,7 @@ TEST_F(DirectoryScanTest, AScanFileThatCannotBeWrittenLeavesTheCatalogueAlone) {
   writePicture("NEW.GIF");
   injectFileFault(FileOperation::write, ENOSPC, 0, -1, ".$$$");
   keys.addText("xx");
-  buildCatalogue();
+  buildCatalogue(Descriptions::empty);
   EXPECT_EQ(catalogueBytes(), old);
   EXPECT_TRUE(box.showed("       Cannot write ZANTOR.CAT"));
   EXPECT_TRUE(box.showed("       Cannot open ZANTOR.CAT"));
@@ -119,10 +118,10 @@ TEST_F(DirectoryScanTest, ABackupCopyThatCannotBeMadeLeavesTheCatalogueAlone) {
   writePicture("NEW.GIF");
   writePicture("OTHER.GIF");
   injectFileFault(FileOperation::open, EACCES, 0, 1, "ZANTOR.TMP");
-  catalogue.includeCurrent = 1;
   keys.addText("xx");
-  buildCatalogue();
-  EXPECT_EQ(builder.backupResult, BackupResult::backupFailed);
+  ScanResult scan = scanForBuild();
+  EXPECT_EQ(scan.backup, BackupResult::backupFailed);
+  sortAndMerge(std::move(scan), Descriptions::kept);
   EXPECT_EQ(catalogueBytes(), old);
   // The message names the cause; no second one follows.
   const std::vector<std::string> expected = {"      Cannot create ZANTOR.TMP"};
@@ -159,15 +158,15 @@ TEST_P(ScanFileSwap, TheMergeReadsOnlyWhatTheScanWrote) {
   const mode_t umaskBefore = umask(0);
   auto build = [&] {
     int result = 0;
-    scanPictureDirectory();
-    const std::string name = builder.scanFileName;
+    ScanResult scan = scanForBuild();
+    const std::string name = scan.file.name();
     struct stat status {};
     if (name.empty() || stat(name.c_str(), &status) != 0) return 1;
     if ((status.st_mode & 077) != 0) result |= 2;  // others could rewrite its lines
     bool swapped = GetParam().byLink ? unlink(name.c_str()) == 0 && symlink(planted.c_str(), name.c_str()) == 0
                                      : rename(planted.c_str(), name.c_str()) == 0;
     if (!swapped) return 4;
-    sortAndMerge();
+    sortAndMerge(std::move(scan), Descriptions::empty);
     return result;
   };
   const int status = GetParam().runner == 0 ? build() : runAsUnprivileged(build);

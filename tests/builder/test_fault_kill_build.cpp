@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "builder/build_sequence.h"
-#include "builder/builder_state.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/killed_catalogue_write.h"
 #include "support/killed_child.h"
 #include "support/picture_set.h"
@@ -53,13 +53,12 @@ class KilledBuild : public KilledCatalogueWrite {
     // The scan file goes to the current directory, apart from the pictures.
     ASSERT_EQ(chdir(work.path().c_str()), 0);
     resetForCatalogueTest(pictures);
-    resetBuilderState();
     setKeySource(&keys);
     writePictureSet(pictures.path(), PICTURES);
 
     // The old catalogue: the pictures' own lines less the first fifty, with
     // a description on every third, as an earlier run left it.
-    buildCatalogue();
+    buildCatalogue(Descriptions::empty);
     const std::vector<std::string> fresh = crlfLinesOf(readWholeFile(pictures.file("ZANTOR.CAT")));
     ASSERT_EQ(fresh.size(), 2u * PICTURES);
     for (int n = 50; n < PICTURES; ++n) {
@@ -69,13 +68,10 @@ class KilledBuild : public KilledCatalogueWrite {
     oldBackup = catalogueText(10);
     std::filesystem::remove(pictures.file("ZANTOR.CAT"));
     std::filesystem::remove(pictures.file("ZANTOR.TMP"));
-    // As after B answered y: the old descriptions are carried over.
-    catalogue.includeCurrent = 1;
   }
   void TearDown() override {
     setKeySource(nullptr);
     resetDosFiles();
-    resetBuilderState();
     resetCatalogueStore();
     EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
   }
@@ -118,7 +114,8 @@ TEST_F(KilledBuild, LeavesEachFileOldOrNewAndNothingALaterRunWouldTake) {
 
   // A failure would wait for a key, and the keyboard has none: the child
   // then ends with status 1.
-  const auto build = [] { buildCatalogue(); };
+  // As after B answered y: the old descriptions are carried over.
+  const auto build = [] { buildCatalogue(Descriptions::kept); };
   ASSERT_NO_FATAL_FAILURE(timeWholeRuns(build, "build"));
   const std::string newCatalogue = file("ZANTOR.CAT");
   ASSERT_EQ(file("ZANTOR.TMP"), oldCatalogue);  // the scan's copy of the old catalogue

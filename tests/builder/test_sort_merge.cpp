@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "builder/builder_state.h"
+#include "builder/entry_sort.h"
 #include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
@@ -25,14 +25,18 @@ class SortMergeTest : public BuilderTest {
   // A scan file of these entry lines, as the scan leaves it for sortAndMerge.
   void writeScanFile(const std::vector<std::string>& lines,
                      BackupResult backup = BackupResult::copied) {
-    DosFile* file = createTemporaryFile(builder.scanFileName);
-    ASSERT_NE(file, nullptr);
-    for (const std::string& line : lines) ASSERT_TRUE(writeText(file, (line + "\n").c_str()));
-    ASSERT_TRUE(readTemporaryFileBack(file));
-    builder.scanFile = file;
-    builder.backupResult = backup;
+    scan = ScanResult{};
+    ASSERT_TRUE(scan.file.create());
+    for (const std::string& line : lines) ASSERT_TRUE(scan.file.take(line + "\n"));
+    ASSERT_TRUE(scan.file.turnToReading());
+    scan.backup = backup;
+  }
+  // sortAndMerge on the scan written last (none when no scan file was written).
+  void merge(Descriptions descriptions = Descriptions::empty) {
+    sortAndMerge(std::move(scan), descriptions);
   }
   void writeBackup(const std::string& bytes) { writeWholeFile(scratch.file("ZANTOR.TMP"), bytes); }
+  ScanResult scan;
 };
 
 std::string line(const std::string& name) { return pictureLine(name); }
@@ -63,13 +67,12 @@ TEST(CompareKeys, ComparesTheNameFieldAsUnsignedBytes) {
 TEST_F(SortMergeTest, SortsByNameWhateverTheScanOrder) {
   writeScanFile({line("ZEBRA.GIF"), line("AB.GIF"), line("APPLE.GIF"), line("A.GIF"),
                  line("CAT.gif"), line("CAT.Gif"), line("CAT.GIF")});
-  sortAndMerge();
+  merge();
   EXPECT_EQ(catalogueBytes(),
             crlfLines({line("A.GIF"), EMPTY, line("AB.GIF"), EMPTY, line("APPLE.GIF"), EMPTY,
                        line("CAT.GIF"), EMPTY, line("CAT.Gif"), EMPTY, line("CAT.gif"), EMPTY,
                        line("ZEBRA.GIF"), EMPTY}));
   EXPECT_TRUE(leftovers().empty());
-  EXPECT_TRUE(builder.scanFileName.empty());
   EXPECT_EQ(blocksInUse(), 0);
   EXPECT_TRUE(leftovers().empty());
 }
@@ -81,8 +84,7 @@ TEST_F(SortMergeTest, KeepsDescriptionsOfPicturesStillThereAndOnlyThose) {
                          line("GONE.GIF"), "  vanished", line("KEEP.GIF"), kept}));
   writeScanFile({line("NEW.GIF"), line("KEEP.GIF"), line("CAT.Gif"), line("CAT.gif"),
                  line("CAT.GIF"), line("CAT.GIf")});
-  catalogue.includeCurrent = 1;
-  sortAndMerge();
+  merge(Descriptions::kept);
   EXPECT_EQ(catalogueBytes(),
             crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat", line("CAT.Gif"),
                        "  small cat", line("CAT.gif"), "  kitten", line("KEEP.GIF"), kept,
@@ -92,16 +94,13 @@ TEST_F(SortMergeTest, KeepsDescriptionsOfPicturesStillThereAndOnlyThose) {
 TEST_F(SortMergeTest, WithoutIncludeCurrentEveryDescriptionIsEmpty) {
   writeBackup(crlfLines({line("KEEP.GIF"), "  old"}));
   writeScanFile({line("KEEP.GIF")});
-  catalogue.includeCurrent = 0;
-  sortAndMerge();
+  merge(Descriptions::empty);
   EXPECT_EQ(catalogueBytes(), crlfLines({line("KEEP.GIF"), EMPTY}));
 }
 
-TEST_F(SortMergeTest, NoBackupCopyClearsIncludeCurrent) {
+TEST_F(SortMergeTest, NoBackupCopyLeavesEveryDescriptionEmpty) {
   writeScanFile({line("KEEP.GIF")}, BackupResult::noCatalogue);
-  catalogue.includeCurrent = 1;
-  sortAndMerge();
-  EXPECT_EQ(catalogue.includeCurrent, 0);
+  merge(Descriptions::kept);
   EXPECT_EQ(catalogueBytes(), crlfLines({line("KEEP.GIF"), EMPTY}));
 }
 
@@ -127,8 +126,7 @@ TEST_F(SortMergeTest, AHandEditedBackupStillGivesOneDescriptionPerEntry) {
     SCOPED_TRACE(c.name);
     writeBackup(c.backup);
     writeScanFile({line("C.GIF"), line("A.GIF"), line("B.GIF")});
-    catalogue.includeCurrent = 1;
-    sortAndMerge();
+    merge(Descriptions::kept);
     EXPECT_EQ(catalogueBytes(), c.expected);
   }
 }
@@ -146,7 +144,7 @@ TEST_F(SortMergeTest, ShowsProgressOncePerPassAndPerLine) {
     std::vector<std::string> lines;
     for (int i = n - 1; i >= 0; --i) lines.push_back(line("P" + std::to_string(1000 + i) + ".GIF"));
     writeScanFile(lines);
-    sortAndMerge();
+    merge();
     // The message itself shows 00, then one print per pass (per line written).
     std::vector<int> expected = {0};
     for (int value : exchangeProgress(n)) expected.push_back(value);
@@ -161,14 +159,15 @@ TEST_F(SortMergeTest, ShowsProgressOncePerPassAndPerLine) {
 TEST_F(SortMergeTest, AnEmptyScanKeepsItsZeroPercentAndWritesAnEmptyCatalogue) {
   writeCatalogue(crlfLines({line("OLD.GIF"), "  old"}));
   writeScanFile({});
-  sortAndMerge();
+  merge();
   EXPECT_EQ(box.progress(SORTING), std::vector<int>{0});
   EXPECT_EQ(box.progress(BUILDING), std::vector<int>{0});
   EXPECT_EQ(box.texts.back(), "       Building Catalogue..00%");
   EXPECT_EQ(catalogueBytes(), "");
 }
 
-// The exchange sort of the design, over the lines' texts.
+// The plain exchange sort over the lines' texts: the order every sort of the
+// build must give.
 void exchangeSort(std::vector<std::string>& lines) {
   const int n = static_cast<int>(lines.size());
   for (int i = 0; i < n; ++i)
@@ -209,7 +208,7 @@ TEST_F(SortMergeTest, MoreLinesThanTheExchangeSortTakesAreAllKeptInTheSameOrder)
   exchangeSort(expected);
 
   writeScanFile(lines);
-  sortAndMerge();
+  merge();
   std::vector<std::string> pairs;
   for (const std::string& entry : expected) {
     pairs.push_back(entry);
@@ -230,18 +229,18 @@ TEST_F(SortMergeTest, SortEntryLinesOrdersTheSortTableAroundTheLimit) {
     SCOPED_TRACE(n);
     std::vector<std::string> lines;
     for (const std::string& name : randomNames(n, static_cast<unsigned>(n))) lines.push_back(line(name) + "\n");
+    std::vector<LineBlock> sortTable;
     for (const std::string& text : lines) {
-      char* block = allocateBlock();
+      LineBlock block = LineBlock::allocate();
       std::strncpy(block, text.c_str(), BLOCK_SIZE - 1);
-      builder.sortTable.push_back(block);
+      sortTable.push_back(std::move(block));
     }
     std::vector<std::string> expected = lines;
     exchangeSort(expected);
-    sortEntryLines(static_cast<int>(lines.size()));
+    sortEntryLines(sortTable);
     std::vector<std::string> sorted;
-    for (char* block : builder.sortTable) sorted.push_back(block);
+    for (const LineBlock& block : sortTable) sorted.push_back(std::string(block));
     EXPECT_EQ(sorted, expected);
-    resetBuilderState();
   }
 }
 
@@ -251,7 +250,7 @@ TEST_F(SortMergeTest, RunningOutOfMemoryLeavesTheCatalogueAlone) {
   writeScanFile({line("A.GIF"), line("B.GIF"), line("C.GIF")});
   setBlockLimit(2);
   keys.add(' ');
-  sortAndMerge();
+  merge();
   EXPECT_TRUE(box.showed("           Out of memory."));
   EXPECT_EQ(catalogueBytes(), old);
   EXPECT_EQ(blocksInUse(), 0);
@@ -283,7 +282,7 @@ TEST_F(SortMergeTest, AFailedWriteLeavesTheOldCatalogueWhole) {
     injectFileFault(c.operation, ENOSPC, c.skip, -1, "ZANTOR.CAT");
     box.texts.clear();
     keys.add(' ');
-    sortAndMerge();
+    merge();
     resetFileFaults();
     EXPECT_TRUE(box.showed(c.message));
     EXPECT_TRUE(keys.empty());
@@ -298,10 +297,9 @@ TEST_F(SortMergeTest, ABackupCopyThatCannotBeReadWholeLeavesTheCatalogueAlone) {
   writeCatalogue(old);
   writeBackup(old);
   writeScanFile({line("A.GIF"), line("B.GIF")});
-  catalogue.includeCurrent = 1;
   injectFileFault(FileOperation::read, EIO, 0, -1, "ZANTOR.TMP");
   keys.add(' ');
-  sortAndMerge();
+  merge(Descriptions::kept);
   EXPECT_TRUE(box.showed("       Cannot open ZANTOR.CAT"));
   EXPECT_EQ(catalogueBytes(), old);
   EXPECT_TRUE(leftovers().empty());
@@ -317,13 +315,12 @@ TEST_F(SortMergeTest, NoScanFileToReadShowsCannotOpenAndChangesNothing) {
       injectFileFault(FileOperation::read, EIO, 0, 1, ".$$$");
     }
     keys.add(' ');
-    sortAndMerge();
+    merge();
     resetFileFaults();
     EXPECT_EQ(box.messages().back(), "       Cannot open ZANTOR.CAT");
     EXPECT_FALSE(box.showed("       Building Catalogue..00%"));
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(catalogueBytes(), old);
-    EXPECT_TRUE(builder.scanFileName.empty());
     EXPECT_TRUE(leftovers().empty()) << leftovers().front();
   }
 }

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "browser/screen_frame.h"
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/message_log.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"
@@ -43,7 +44,7 @@ class LoadTest : public ::testing::Test {
     setKeySource(&keys);
     // A frame with another count, so a redraw by the load shows.
     catalogue.entryCount = 123;
-    drawScreenFrame();
+    drawCatalogueFrame();
     catalogue.entryCount = 0;
   }
   void TearDown() override {

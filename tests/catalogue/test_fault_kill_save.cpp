@@ -13,6 +13,7 @@
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/killed_catalogue_write.h"
 #include "support/killed_child.h"
 #include "support/recorders.h"

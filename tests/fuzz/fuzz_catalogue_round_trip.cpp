@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
+#include "fuzz_state_reset.h"
 #include "fuzz_support.h"
 #include "platform/heap_blocks.h"
 

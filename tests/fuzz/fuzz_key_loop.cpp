@@ -1,22 +1,21 @@
-// Fuzz target: the key loop on arbitrary key codes over a small catalogue, Enter, B and P stubbed, its cursor and highlight checked at every command key.
+// Fuzz target: the key loop on arbitrary key codes over a small catalogue, Enter, B and P by stand-ins, its cursor and highlight checked at every command key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "browser/key_loop.h"
-#include "browser/message_box.h"
+#include "browser/outside_commands.h"
 #include "browser/page_list.h"
-#include "browser/print_command.h"
-#include "browser/screen_frame.h"
-#include "browser/view_command.h"
-#include "builder/build_sequence.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "fuzz_state_reset.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
+#include "screen/message_box.h"
 
 namespace {
 
@@ -218,30 +217,31 @@ class CheckingKeys : public KeySource {
   Reader reader_ = Reader::loop;
 };
 
+// Stand-ins for the commands that run other programs or rebuild.
+class StandInCommands : public OutsideCommands {
+ public:
+  // Enter: the loop has marked the current entry; viewing clears every mark
+  // and draws the frame again, as coming back from the viewers does.
+  bool viewMarked() override {
+    if (catalogue.markTable[currentEntryNumber()] != MARKED)
+      fuzzFailure("Enter reached viewing with the current entry unmarked");
+    for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = UNMARKED;
+    drawCatalogueFrame();
+    return true;
+  }
+  // B: the table is given back and a catalogue of the size the next input
+  // byte names (none at all included) is built and loaded.
+  bool rebuild() override {
+    releaseEntries();
+    const int pairs = input.exhausted() ? 1 : input.next() % (LARGEST_CATALOGUE + 1);
+    loadCatalogueOf(pairs);
+    return true;
+  }
+  // P: the printing box over the list, as the print shows it.
+  void print() override { messagePrinting(); }
+};
+
 }  // namespace
-
-// The commands that run other programs or rebuild, stubbed. Enter: the loop
-// has marked the current entry; viewing clears every mark and draws the
-// frame again, as coming back from the viewers does.
-bool viewMarkedPictures() {
-  if (catalogue.markTable[currentEntryNumber()] != MARKED)
-    fuzzFailure("Enter reached viewing with the current entry unmarked");
-  for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = UNMARKED;
-  drawScreenFrame();
-  return true;
-}
-
-// B: the table is given back and a catalogue of the size the next input byte
-// names (none at all included) is built and loaded.
-bool rebuildCatalogue() {
-  releaseEntries();
-  const int pairs = input.exhausted() ? 1 : input.next() % (LARGEST_CATALOGUE + 1);
-  loadCatalogueOf(pairs);
-  return true;
-}
-
-// P: the printing box over the list, as the print shows it.
-void printCatalogue() { messagePrinting(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -252,12 +252,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   highlightEntry();
 
   CheckingKeys keys;
+  StandInCommands standIns;
   setKeySource(&keys);
+  setOutsideCommands(&standIns);
   try {
     runKeyLoop();
   } catch (const KeysExhausted&) {
     // The input ended before Esc; the state after its last key was checked.
   }
+  setOutsideCommands(nullptr);
   setKeySource(nullptr);
 
   releaseEntries();

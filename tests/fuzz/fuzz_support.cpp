@@ -1,4 +1,4 @@
-// The fuzz targets' scratch directory, quiet seams and state reset.
+// The fuzz targets' scratch directory, its files, and the failure they report.
 #include "fuzz_support.h"
 
 #include <stdlib.h>
@@ -10,10 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/keyboard.h"
-#include "platform/standard_output.h"
-#include "support/program_state_reset.h"
-
 namespace {
 
 std::string scratchPath;
@@ -22,23 +18,6 @@ void removeScratch() {
   std::error_code ignored;
   if (!scratchPath.empty()) std::filesystem::remove_all(scratchPath, ignored);
 }
-
-// Bytes that would reach the fuzzer's own standard output (a BEL of the key
-// wait, say) go nowhere.
-class NoOutput : public OutputSink {
- public:
-  void write(const char*, std::size_t) override {}
-};
-
-// Answers every key wait and question with the same key.
-class SameKey : public KeySource {
- public:
-  int key = 'n';
-  int nextKey() override { return key; }
-};
-
-NoOutput noOutput;
-SameKey sameKey;
 
 }  // namespace
 
@@ -63,13 +42,6 @@ std::string readFuzzFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) fuzzFailure("cannot read %s", path.c_str());
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void resetForFuzzing(int waitKey) {
-  sameKey.key = waitKey;
-  setKeySource(&sameKey);
-  setOutputSink(&noOutput);
-  resetProgramState(fuzzDirectory());
 }
 
 void fuzzFailure(const char* format, ...) {

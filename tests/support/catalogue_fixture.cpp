@@ -1,10 +1,8 @@
-// Test catalogues and the common reset of store and browser tests.
+// Test catalogues: their lines, their texts, and their files in a scratch directory.
 #include "support/catalogue_fixture.h"
 
 #include <cstdio>
 
-#include "platform/keyboard.h"
-#include "support/program_state_reset.h"
 #include "support/scratch_directory.h"
 
 std::string entryLineFor(int n) {
@@ -23,11 +21,6 @@ std::string catalogueText(int pairs) {
   std::string text;
   for (int n = 0; n < pairs; ++n) text += entryLineFor(n) + "\r\n" + descriptionLineFor(n) + "\r\n";
   return text;
-}
-
-void resetForCatalogueTest(const ScratchDirectory& directory) {
-  setKeySource(nullptr);
-  resetProgramState(directory.path());
 }
 
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes) {

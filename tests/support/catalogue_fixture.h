@@ -1,5 +1,4 @@
-// Test catalogues: entry and description lines, ZANTOR.CAT files of N pairs,
-// and the reset of every process-wide state a browser or store test touches.
+// Test catalogues: entry and description lines, and ZANTOR.CAT files of N pairs.
 #pragma once
 
 #include <string>
@@ -13,11 +12,6 @@ std::string descriptionLineFor(int n);
 // `pairs` pairs of the two lines above, each line ending in CR LF.
 std::string catalogueText(int pairs);
 
-// Resets the console, the store, the picture directory, the block limit, the
-// file services with their armed faults, and the key source; then text mode
-// 3, wrap advance 0, a hidden cursor, and the picture directory settled on
-// `directory`.
-void resetForCatalogueTest(const ScratchDirectory& directory);
 // Writes `bytes` as the directory's ZANTOR.CAT.
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes);
 // Writes `catalogue` as the directory's ZANTOR.CAT and `backup` as its

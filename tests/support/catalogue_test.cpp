@@ -1,9 +1,14 @@
-// The store and browser tests' set-up and tear-down.
+// The store and browser tests' reset, set-up and tear-down.
 #include "support/catalogue_test.h"
 
 #include "catalogue/catalogue_store.h"
 #include "platform/file_faults.h"
-#include "support/catalogue_fixture.h"
+#include "support/program_state_reset.h"
+
+void resetForCatalogueTest(const ScratchDirectory& directory) {
+  setKeySource(nullptr);
+  resetProgramState(directory.path());
+}
 
 void CatalogueTest::SetUp() {
   resetForCatalogueTest(directory);

@@ -9,6 +9,12 @@
 #include "support/scratch_directory.h"
 #include "support/scripted_keys.h"
 
+// Resets the console, the store, the picture directory, the block limit, the
+// file services with their armed faults, and the key source; then text mode
+// 3, wrap advance 0, a hidden cursor, and the picture directory settled on
+// `directory`.
+void resetForCatalogueTest(const ScratchDirectory& directory);
+
 // Every process-wide state reset for the picture directory `directory`
 // before each test, with `keys` as the keyboard; afterwards the keyboard
 // removed, the store emptied and the file faults disarmed.

@@ -1,14 +1,14 @@
 // Every process-wide state of a store or browser run back to a program's start.
 #include "support/program_state_reset.h"
 
-#include "app/picture_directory.h"
-#include "browser/tones.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
+#include "screen/tones.h"
 
 void resetProgramState(const std::string& directory) {
   resetDosFiles();

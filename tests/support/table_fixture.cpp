@@ -6,14 +6,14 @@
 #include <stdexcept>
 
 #include "catalogue/catalogue_store.h"
-#include "platform/heap_blocks.h"
+#include "catalogue/line_block.h"
 
 namespace {
 
-char* blockHolding(const std::string& line) {
+LineBlock blockHolding(const std::string& line) {
   if (line.size() >= static_cast<std::size_t>(LINE_SIZE))
     throw std::invalid_argument("a line of the table fixture is longer than 79 bytes");
-  char* block = allocateBlock();
+  LineBlock block = LineBlock::allocate();
   if (block == nullptr) throw std::runtime_error("the table fixture ran out of blocks");
   std::memset(block, 0, LINE_SIZE);
   std::memcpy(block, line.data(), line.size());
@@ -36,10 +36,7 @@ void fillEntryTable(const std::vector<std::pair<std::string, std::string>>& pair
   if (pairs.size() > static_cast<std::size_t>(MAX_ENTRIES))
     throw std::invalid_argument("more pairs than the EntryTable holds");
   for (int n = 0; n < MAX_ENTRIES; ++n) {
-    CatalogueEntry& entry = entryAt(n);
-    freeBlock(entry.entryBlock);
-    freeBlock(entry.descriptionBlock);
-    entry = CatalogueEntry{};
+    entryAt(n) = CatalogueEntry{};
     catalogue.markTable[n] = UNMARKED;
   }
   int n = 0;

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "browser/key_loop.h"
-#include "builder/builder_state.h"
-#include "builder_fixture.h"
+#include "builder/builder_fixture.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/disk_faults.h"
 #include "support/key_read_log.h"
 #include "support/killed_child.h"
@@ -58,7 +58,6 @@ class FullDiskBuild : public ::testing::Test {
     previousDirectory_ = currentDirectoryOrRoot();
     ASSERT_EQ(chdir(work.path().c_str()), 0);
     resetForCatalogueTest(*pictures_);
-    resetBuilderState();
     std::filesystem::remove(picture("ZANTOR.CAT"));
     std::filesystem::remove(picture("ZANTOR.TMP"));
     buildWithoutKeys();
@@ -79,7 +78,6 @@ class FullDiskBuild : public ::testing::Test {
     setKeySource(nullptr);
     resetFileFaults();
     resetDosFiles();
-    resetBuilderState();
     resetCatalogueStore();
     std::filesystem::remove(picture("ZANTOR.CAT"));
     std::filesystem::remove(picture("ZANTOR.TMP"));
@@ -99,7 +97,6 @@ class FullDiskBuild : public ::testing::Test {
   void restoreFiles() const { writeCatalogueFiles(*pictures_, oldCatalogue, oldBackup); }
   Texts loadAndPressB() {
     resetCatalogueStore();
-    resetBuilderState();
     KeyReadLog keys;
     if (loadCatalogue() != 0) return {"<old catalogue not loaded>"};
     catalogue.editCount = 3;

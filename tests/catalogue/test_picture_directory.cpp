@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/picture_directory.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/picture_directory.h"
 #include "platform/dos_files.h"
 
 namespace {

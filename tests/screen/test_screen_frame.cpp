@@ -4,13 +4,11 @@
 #include <cctype>
 #include <string>
 
-#include "app/picture_directory.h"
-#include "browser/message_box.h"
-#include "browser/screen_frame.h"
-#include "browser/tones.h"
-#include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/message_box.h"
+#include "screen/screen_frame.h"
+#include "screen/tones.h"
 #include "support/recorders.h"
 #include "support/screen_reader.h"
 #include "support/scripted_keys.h"
@@ -21,21 +19,19 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetConsole();
-    resetCatalogueStore();
-    resetProgramFrame();
     setTextMode3();
     setWrapAdvance(0);
     setCursorShape(CURSOR_HIDDEN);
-    programFrame.pictureDirectory = "/pics/";
   }
+  // The frame of an empty catalogue in /pics/, under the boxes.
+  static void drawEmptyFrame() { drawScreenFrame("/pics/", 0); }
   void TearDown() override { setKeySource(nullptr); }
   SpeakerRecorder speaker;
   PauseRecorder pauses;
 };
 
 TEST_F(FrameTest, RowsAndAttributes) {
-  catalogue.entryCount = 7;
-  drawScreenFrame();
+  drawScreenFrame("/pics/", 7);
   const std::string title = screenRow(1);
   EXPECT_EQ(title.substr(0, 16), "     ZANTOR v1.0");
   EXPECT_TRUE(attributesAre(1, 1, 80, 2));
@@ -73,16 +69,13 @@ TEST_F(FrameTest, CountAndDirectoryFields) {
       {25, "/home/someone/pictures/2026/summer/", "025", "...meone/pictures/2026/summer/"},
   };
   for (const Case& c : cases) {
-    catalogue.entryCount = static_cast<int16_t>(c.count);
-    programFrame.pictureDirectory = c.directory;
-    drawScreenFrame();
+    drawScreenFrame(c.directory, c.count);
     EXPECT_EQ(screenText(65, 24, 3), c.countText);
     std::string expected = c.directoryText;
     expected.resize(30, ' ');
     EXPECT_EQ(screenText(51, 25, 30), expected);
   }
-  programFrame.pictureDirectory = "/a/very/long/directory/name/that/goes/on/and/on/";
-  drawScreenFrame();
+  drawScreenFrame("/a/very/long/directory/name/that/goes/on/and/on/", 25);
   EXPECT_EQ(screenText(51, 25, 30), "...y/name/that/goes/on/and/on/");
 }
 
@@ -102,8 +95,7 @@ TEST_F(FrameTest, DirectoryShownAsCharacters) {
   };
   for (const Case& c : cases) {
     speaker.events.clear();
-    programFrame.pictureDirectory = c.directory;
-    drawScreenFrame();
+    drawScreenFrame(c.directory, 0);
     std::string expected = c.shown;
     expected.resize(30, ' ');
     EXPECT_EQ(screenText(51, 25, 30), expected) << c.shown;
@@ -114,7 +106,7 @@ TEST_F(FrameTest, DirectoryShownAsCharacters) {
 }
 
 TEST_F(FrameTest, MessageBoxFrame) {
-  drawScreenFrame();
+  drawEmptyFrame();
   drawMessageBox();
   EXPECT_EQ(screenText(20, 10, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
   for (int row = 11; row <= 13; ++row)
@@ -141,7 +133,7 @@ TEST_P(MessageTest, TextAtItsPlace) {
   const MessageCase& c = GetParam();
   ScriptedKeys keys({'x'});
   setKeySource(&keys);
-  drawScreenFrame();
+  drawEmptyFrame();
   c.show();
   const std::string text = c.text;
   EXPECT_EQ(screenText(22, 12, static_cast<int>(text.size())), text);

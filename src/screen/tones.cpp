@@ -1,5 +1,5 @@
 // The error beep for a key without a command, the done beep after a write or a printout.
-#include "browser/tones.h"
+#include "screen/tones.h"
 
 #include "platform/speaker.h"
 

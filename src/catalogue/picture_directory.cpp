@@ -1,5 +1,5 @@
 // Settling the picture directory from the command line.
-#include "app/picture_directory.h"
+#include "catalogue/picture_directory.h"
 
 #include "platform/dos_files.h"
 

@@ -1,5 +1,5 @@
 // The MessageBox at (20,10)-(60,14), the system's messages and the key wait.
-#include "browser/message_box.h"
+#include "screen/message_box.h"
 
 #include <string>
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "app/picture_directory.h"
 #include "app/startup.h"
-#include "builder/builder_state.h"
-#include "builder_fixture.h"
+#include "builder/builder_fixture.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/key_read_log.h"
 #include "support/message_log.h"
 #include "support/picture_set.h"
@@ -72,7 +72,6 @@ class Permissions : public ::testing::Test {
     ASSERT_EQ(chdir(work.path().c_str()), 0);
     writePictureSet(pictures.path(), 3);
     resetForCatalogueTest(pictures);
-    resetBuilderState();
     buildWithoutKeys();
     // The catalogue as an earlier run left it: two descriptions written.
     std::string built = readWholeFile(pictures.file("ZANTOR.CAT"));
@@ -91,7 +90,6 @@ class Permissions : public ::testing::Test {
   void TearDown() override {
     chmod(pictures.path().c_str(), 0777);
     resetCatalogueStore();
-    resetBuilderState();
     resetDosFiles();
     EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
   }
@@ -105,8 +103,7 @@ class Permissions : public ::testing::Test {
       resetConsole();
       resetCatalogueStore();
       resetProgramFrame();
-      resetBuilderState();
-      resetDosFiles();
+        resetDosFiles();
       resetFileFaults();
       setBlockLimit(-1);
       MessageLog log;

@@ -1,10 +1,8 @@
 // The screen frame: title row, double lines and the two-row command bar.
-#include "browser/screen_frame.h"
+#include "screen/screen_frame.h"
 
 #include <string>
 
-#include "app/picture_directory.h"
-#include "catalogue/catalogue_store.h"
 #include "platform/console.h"
 #include "platform/shown_path.h"
 
@@ -43,7 +41,7 @@ void hotKey(int column, int row, char letter) {
 
 }  // namespace
 
-void drawScreenFrame() {
+void drawScreenFrame(const std::string& pictureDirectory, int entryCount) {
   setTextMode3();
   clearWindow();
 
@@ -56,9 +54,9 @@ void drawScreenFrame() {
   writeAt(1, 25, KEY_ROW);
 
   setAttribute(15);
-  consolePrintf("%-30s", directoryField(programFrame.pictureDirectory).c_str());
+  consolePrintf("%-30s", directoryField(pictureDirectory).c_str());
   moveCursor(65, 24);
-  consolePrintf("%03d", catalogue.entryCount);
+  consolePrintf("%03d", entryCount);
   writeAt(3, 25, "<ESC>");
   writeAt(16, 25, "<SPACE>");
   writeAt(33, 25, "<ENTER>");

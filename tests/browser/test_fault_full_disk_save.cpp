@@ -12,6 +12,7 @@
 #include "platform/dos_file_stream.h"
 #include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
+#include "support/catalogue_test.h"
 #include "support/disk_faults.h"
 #include "support/key_read_log.h"
 #include "support/recorders.h"

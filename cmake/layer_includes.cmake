@@ -1,0 +1,27 @@
+# Run by every build (cmake -P, with SOURCE_DIR and LAYERS, the layers from
+# the bottom up, joined by commas): fails when a file of one layer includes a
+# header of a layer above it. The link check of layers.cmake finds calls;
+# this finds what no linker sees, such as a type taken from above.
+string(REPLACE "," ";" layers "${LAYERS}")
+set(rank 0)
+foreach(layer ${layers})
+  set(rank_${layer} ${rank})
+  math(EXPR rank "${rank} + 1")
+endforeach()
+set(failures "")
+foreach(layer ${layers})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.cpp ${SOURCE_DIR}/src/${layer}/*.h)
+  foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" included "${line}")
+      if(DEFINED rank_${included} AND rank_${included} GREATER rank_${layer})
+        list(APPEND failures "${file}: ${line} (${layer} may use only the layers below it)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "A layer includes a layer above it:\n${text}")
+endif()
