@@ -7,29 +7,26 @@
 
 namespace {
 
+struct GlyphCase {
+  unsigned char byte;
+  char32_t glyph;
+};
+
 TEST(Cp437, GlyphsOfTheTable) {
-  EXPECT_EQ(cp437ToUnicode(0x00), U' ');
-  EXPECT_EQ(cp437ToUnicode(0x20), U' ');
-  EXPECT_EQ(cp437ToUnicode(0x01), U'\u263A');  // ☺
-  EXPECT_EQ(cp437ToUnicode(0x03), U'\u2665');  // ♥
-  EXPECT_EQ(cp437ToUnicode(0x0D), U'\u266A');  // ♪
-  EXPECT_EQ(cp437ToUnicode(0x1F), U'\u25BC');  // ▼
-  EXPECT_EQ(cp437ToUnicode('A'), U'A');
-  EXPECT_EQ(cp437ToUnicode('~'), U'~');
-  EXPECT_EQ(cp437ToUnicode(0x7F), U'\u2302');  // ⌂
-  EXPECT_EQ(cp437ToUnicode(0x80), U'\u00C7');  // Ç
-  EXPECT_EQ(cp437ToUnicode(0x82), U'\u00E9');  // é
-  EXPECT_EQ(cp437ToUnicode(0x9E), U'\u20A7');  // ₧
-  EXPECT_EQ(cp437ToUnicode(0xB0), U'\u2591');  // ░
-  EXPECT_EQ(cp437ToUnicode(0xBA), U'\u2551');  // ║
-  EXPECT_EQ(cp437ToUnicode(0xC9), U'\u2554');  // ╔
-  EXPECT_EQ(cp437ToUnicode(0xCD), U'\u2550');  // ═
-  EXPECT_EQ(cp437ToUnicode(0xDB), U'\u2588');  // █
-  EXPECT_EQ(cp437ToUnicode(0xDF), U'\u2580');  // ▀
-  EXPECT_EQ(cp437ToUnicode(0xE1), U'\u00DF');  // ß
-  EXPECT_EQ(cp437ToUnicode(0xFB), U'\u221A');  // √
-  EXPECT_EQ(cp437ToUnicode(0xFE), U'\u25A0');  // ■
-  EXPECT_EQ(cp437ToUnicode(0xFF), U'\u00A0');  // no-break space
+  const GlyphCase cases[] = {
+      {0x00, U' '},      {0x20, U' '},
+      {0x01, U'\u263A'}, {0x03, U'\u2665'},  // ☺ ♥
+      {0x0D, U'\u266A'}, {0x1F, U'\u25BC'},  // ♪ ▼
+      {'A', U'A'},       {'~', U'~'},
+      {0x7F, U'\u2302'}, {0x80, U'\u00C7'},  // ⌂ Ç
+      {0x82, U'\u00E9'}, {0x9E, U'\u20A7'},  // é ₧
+      {0xB0, U'\u2591'}, {0xBA, U'\u2551'},  // ░ ║
+      {0xC9, U'\u2554'}, {0xCD, U'\u2550'},  // ╔ ═
+      {0xDB, U'\u2588'}, {0xDF, U'\u2580'},  // █ ▀
+      {0xE1, U'\u00DF'}, {0xFB, U'\u221A'},  // ß √
+      {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},  // ■ and the no-break space
+  };
+  for (const GlyphCase& c : cases) EXPECT_EQ(cp437ToUnicode(c.byte), c.glyph) << int(c.byte);
 }
 
 TEST(Cp437, NoByteIsShownAsAControlCharacter) {
@@ -61,21 +58,20 @@ TEST(Cp437, PicturesAsciiAndOtherCharactersAreNoKeys) {
   EXPECT_EQ(unicodeToCp437Key(0x1F600), -1);
 }
 
+struct StandInCase {
+  unsigned char byte;
+  char shown;
+};
+
 TEST(Cp437, AsciiStandIns) {
-  EXPECT_EQ(cp437ToAscii(0xCD), '=');
-  EXPECT_EQ(cp437ToAscii(0xC4), '-');
-  EXPECT_EQ(cp437ToAscii(0xBA), '|');
-  EXPECT_EQ(cp437ToAscii(0xB3), '|');
+  const StandInCase cases[] = {
+      {0xCD, '='}, {0xC4, '-'}, {0xBA, '|'}, {0xB3, '|'}, {0xFB, '*'}, {0x00, ' '},
+      {'A', 'A'},  {0x82, '?'}, {0xB0, '?'}, {0x01, '?'}, {0x7F, '?'},
+  };
+  for (const StandInCase& c : cases) EXPECT_EQ(cp437ToAscii(c.byte), c.shown) << int(c.byte);
   for (unsigned char corner : {0xC9, 0xBB, 0xC8, 0xBC, 0xDA, 0xBF, 0xC0, 0xD9, 0xCC, 0xB9, 0xCE, 0xC5}) {
     EXPECT_EQ(cp437ToAscii(corner), '+') << int(corner);
   }
-  EXPECT_EQ(cp437ToAscii(0xFB), '*');
-  EXPECT_EQ(cp437ToAscii(0x00), ' ');
-  EXPECT_EQ(cp437ToAscii('A'), 'A');
-  EXPECT_EQ(cp437ToAscii(0x82), '?');
-  EXPECT_EQ(cp437ToAscii(0xB0), '?');
-  EXPECT_EQ(cp437ToAscii(0x01), '?');
-  EXPECT_EQ(cp437ToAscii(0x7F), '?');
   for (int byte = 0; byte < 256; ++byte) {
     char shown = cp437ToAscii(static_cast<unsigned char>(byte));
     EXPECT_TRUE(shown >= ' ' && shown < 0x7F) << byte;

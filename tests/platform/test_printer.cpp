@@ -97,21 +97,26 @@ TEST_F(Printer, LpRunsInASessionOfItsOwnWithOutputDiscarded) {
   EXPECT_EQ(readWholeFile(saved), "own session, terminal 0, /dev/null /dev/null\n");
 }
 
-TEST_F(Printer, AFailingLpIsAPrinterError) {
-  fakeLp("cat > /dev/null\nexit 1\n");
-  DosFile* printer = openPrinter();
-  ASSERT_NE(printer, nullptr);
-  writeText(printer, "line\n");
-  EXPECT_NE(closeFile(printer), 0);
-}
-
-// Its exit status says all went well, but nothing was printed.
-TEST_F(Printer, AnLpThatTakesNothingIsAPrinterError) {
-  fakeLp("exit 0\n");
-  DosFile* printer = openPrinter();
-  ASSERT_NE(printer, nullptr);
-  writeText(printer, "line\n\f");
-  EXPECT_NE(closeFile(printer), 0);
+// An lp that fails is a printer error; so is one whose exit status says
+// all went well though it took nothing, so nothing was printed.
+TEST_F(Printer, AnLpThatFailsOrTakesNothingIsAPrinterError) {
+  struct FailureCase {
+    const char* name;
+    const char* lp;
+    const char* printout;
+  };
+  const FailureCase cases[] = {
+      {"exitsWithAFailure", "cat > /dev/null\nexit 1\n", "line\n"},
+      {"takesNothingAndSucceeds", "exit 0\n", "line\n\f"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakeLp(c.lp);
+    DosFile* printer = openPrinter();
+    ASSERT_NE(printer, nullptr);
+    writeText(printer, c.printout);
+    EXPECT_NE(closeFile(printer), 0);
+  }
 }
 
 TEST_F(Printer, AnLpThatEndsEarlyTurnsTheStatusBadAndDoesNotKillUs) {
