@@ -10,20 +10,19 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/descriptor_write.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signals.h"
+#include "platform/terminal_output.h"
+#include "platform/terminal_setup.h"
 
 namespace {
 
@@ -34,107 +33,10 @@ constexpr long long WORK_FLUSH_INTERVAL_MS = 20;
 // mode only: a viewer, and the shell afterwards, get pastes as they expect.
 constexpr char BRACKETED_PASTE_ON[] = "\x1b[?2004h";
 constexpr char BRACKETED_PASTE_OFF[] = "\x1b[?2004l";
-// How long the ending waits, in all, for a terminal that takes nothing.
-constexpr long long ENDING_WRITE_MS = 500;
 
 // PC colour numbers (blue first) as curses numbers (red first).
 constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-long long endingWriteDeadline = 0;
-
-// While the terminal takes nothing: sleeps until it does or a signal comes.
-// A pending termination is acted on; within the ending itself, false once
-// the terminal has had ENDING_WRITE_MS.
-bool waitForTerminal(int descriptor) {
-  runPendingTermination();
-  int waitMs = -1;
-  if (terminationEnding()) {
-    const long long now = monotonicMilliseconds();
-    if (endingWriteDeadline == 0) endingWriteDeadline = now + ENDING_WRITE_MS;
-    if (now >= endingWriteDeadline) return false;
-    waitMs = static_cast<int>(endingWriteDeadline - now);
-  }
-  struct pollfd waits[2] = {{descriptor, POLLOUT, 0}, {signalWakeDescriptor(), POLLIN, 0}};
-  if (poll(waits, 2, waitMs) > 0 && waits[1].revents != 0) drainSignalWake();
-  return true;
-}
-
-// Writes the bytes to the terminal, whose descriptor does not block. A
-// terminal that is gone shows nothing more.
-void writeToTerminal(int descriptor, const char* bytes, std::size_t count) {
-  WriteWays ways;
-  ways.waitForRoom = [descriptor](std::size_t) { return waitForTerminal(descriptor); };
-  writeAllBytes(descriptor, bytes, count, ways);
-}
-
-// Full-screen mode's modes: keys raw (no echo, no signals or flow control
-// from keys, all eight bits, Enter as CR), output as found but a line feed
-// only a line feed; as ncurses's raw, noecho, nonl, meta and intrflush set.
-struct termios programModes(const struct termios& found) {
-  struct termios modes = found;
-  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
-  modes.c_lflag |= NOFLSH;
-  modes.c_iflag &=
-      ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
-  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-  modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  return modes;
-}
-
-// A terminfo string without its padding ("$<5>"), which only delays.
-std::string withoutPadding(const char* capability) {
-  std::string text;
-  for (const char* p = capability; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    text += *p;
-  }
-  return text;
-}
-
-// ncurses asks its output for the terminal's size, and a file in memory has
-// none: while it starts, LINES and COLUMNS tell it (its first bytes set the
-// scrolling region by that size). They are given back as they were after.
-class SizeForNcurses {
- public:
-  explicit SizeForNcurses(int descriptor) {
-    struct winsize size {};
-    if (ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-    set_ = true;
-    keep("LINES", lines_, hadLines_);
-    keep("COLUMNS", columns_, hadColumns_);
-    setenv("LINES", std::to_string(size.ws_row).c_str(), 1);
-    setenv("COLUMNS", std::to_string(size.ws_col).c_str(), 1);
-  }
-  ~SizeForNcurses() {
-    if (!set_) return;
-    giveBack("LINES", lines_, hadLines_);
-    giveBack("COLUMNS", columns_, hadColumns_);
-  }
-  SizeForNcurses(const SizeForNcurses&) = delete;
-  SizeForNcurses& operator=(const SizeForNcurses&) = delete;
-
- private:
-  static void keep(const char* name, std::string& value, bool& had) {
-    const char* old = std::getenv(name);
-    had = old != nullptr;
-    if (had) value = old;
-  }
-  static void giveBack(const char* name, const std::string& value, bool had) {
-    if (had) setenv(name, value.c_str(), 1);
-    else unsetenv(name);
-  }
-  bool set_ = false, hadLines_ = false, hadColumns_ = false;
-  std::string lines_, columns_;
-};
 
 bool sameCell(const ScreenCell& a, const ScreenCell& b) {
   return a.glyph == b.glyph && a.attribute == b.attribute;
