@@ -12,8 +12,8 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/process.h"
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "screen/tones.h"
 

@@ -1,16 +1,8 @@
-// The process's standard streams and its ending, on POSIX.
+// Ending the process by a signal, its default action restored and unblocked.
 #include "platform/process.h"
 
 #include <signal.h>
 #include <unistd.h>
-
-#include <cstring>
-
-#include "platform/descriptor_write.h"
-
-bool standardOutputIsTerminal() { return isatty(1) == 1; }
-
-void standardErrorWrite(const char* text) { writeAllBytes(2, text, std::strlen(text)); }
 
 void endProcessBySignal(int signal) {
   struct sigaction action {};
