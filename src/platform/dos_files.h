@@ -100,7 +100,6 @@ void abandonFile(DosFile* file);
 // It follows failures, so a file still being written is abandoned, not
 // committed: the old file stays whole and a temporary file is removed.
 void closeAllFiles();
-int deleteFile(const std::string& path);
 
 // For tests: closes every stream, ends any find, and starts the temporary
 // names from 1 again.

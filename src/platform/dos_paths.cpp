@@ -1,4 +1,4 @@
-// Paths on Linux: the current directory, splitting and joining, and deletion.
+// Paths on Linux: the current directory, splitting and joining.
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,5 +38,3 @@ std::string joinPath(const std::string& drive, const std::string& directory,
   if (!directory.empty() && directory.back() != '/') path += '/';
   return path + name + extension;
 }
-
-int deleteFile(const std::string& path) { return unlink(path.c_str()) == 0 ? 0 : -1; }

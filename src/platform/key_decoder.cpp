@@ -243,16 +243,3 @@ void KeyDecoder::timeout(std::vector<int>& codes) {
       return;
   }
 }
-
-std::vector<int> decodeKeyBytes(std::span<const unsigned char> bytes) {
-  KeyDecoder decoder;
-  std::vector<int> codes;
-  for (unsigned char byte : bytes) decoder.feed(byte, codes);
-  decoder.timeout(codes);
-  return codes;
-}
-
-std::vector<int> decodeKeyBytes(const std::string& bytes) {
-  return decodeKeyBytes(std::span<const unsigned char>(
-      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
-}

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -72,8 +71,3 @@ class KeyDecoder {
   bool sequenceTooLong_ = false;
   Utf8Decoder utf8_;  // a character begun (only ever on the ground state)
 };
-
-// Decodes a whole byte string as a terminal would send it, followed by a
-// pause: the codes of every key in it. Meant for tests and fuzzing.
-std::vector<int> decodeKeyBytes(std::span<const unsigned char> bytes);
-std::vector<int> decodeKeyBytes(const std::string& bytes);

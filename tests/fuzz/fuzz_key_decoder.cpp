@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "support/key_bytes.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "support/key_bytes.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,8 @@ bool fileExists(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0;
 }
+
+int deleteFile(const std::string& path) { return unlink(path.c_str()) == 0 ? 0 : -1; }
 
 std::string fileOrMissing(const std::string& path) {
   return std::filesystem::exists(path) ? readWholeFile(path) : "<missing>";

@@ -24,5 +24,7 @@ std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
 // True when something stands under the name (a link is followed).
 bool fileExists(const std::string& path);
+// Removes the name: 0, or -1 when it could not.
+int deleteFile(const std::string& path);
 // readWholeFile, or "<missing>" when there is no such file.
 std::string fileOrMissing(const std::string& path);
