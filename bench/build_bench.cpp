@@ -37,7 +37,9 @@ class PictureSets {
     const std::string path = root_ + "/" + std::to_string(count) + "/";
     fs::create_directory(path);
     const PictureSetCounts counts = writePictureSet(path, count);
-    std::fprintf(stderr, "%d pictures in %s: %d icons, %d large (%d with the image past 4096 bytes), %.1f GB apparent\n",
+    std::fprintf(stderr,
+                 "%d pictures in %s: %d icons, %d large (%d with the image past 4096 bytes), %.1f "
+                 "GB apparent\n",
                  count, path.c_str(), counts.icons, counts.large, counts.lateImage,
                  static_cast<double>(counts.bytes) / 1e9);
     return directories_[count] = path;
@@ -107,7 +109,12 @@ void BM_buildCatalogue(benchmark::State& state) {
   state.counters["bytes_read_per_file"] =
       benchmark::Counter(static_cast<double>(bytes) / files, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_buildCatalogue)->Arg(700)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_buildCatalogue)
+    ->Arg(700)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // The header reader alone on pictures of 1 KB to 50 MB, and on one whose
 // image descriptor lies past the first 4096 bytes.
@@ -147,8 +154,8 @@ HeaderCase headerCase(int which) {
 void BM_readGifFacts(benchmark::State& state) {
   const HeaderCase header = headerCase(static_cast<int>(state.range(0)));
   const std::string path = headerFile(header);
-  state.SetLabel(std::string(header.name) + ", " + std::to_string(fs::file_size(path)) + " bytes, header " +
-                 std::to_string(gifHeaderLength(header.layout)) + " bytes");
+  state.SetLabel(std::string(header.name) + ", " + std::to_string(fs::file_size(path)) +
+                 " bytes, header " + std::to_string(gifHeaderLength(header.layout)) + " bytes");
   resetFileFaults();
   GifFacts facts;
   for (auto _ : state) {

@@ -50,7 +50,8 @@ void BM_loadCatalogue(benchmark::State& state) {
     state.PauseTiming();
     resetCatalogueStore();  // gives the blocks back
     state.ResumeTiming();
-    if (loadCatalogue() != 0 || catalogue.entryCount != MAX_ENTRIES) state.SkipWithError("not loaded");
+    if (loadCatalogue() != 0 || catalogue.entryCount != MAX_ENTRIES)
+      state.SkipWithError("not loaded");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(prepared.text().size()));

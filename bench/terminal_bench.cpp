@@ -43,7 +43,8 @@ class PtyTap {
     struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+      throw std::runtime_error("openpty failed");
     std::thread([this] { readAll(); }).detach();
   }
   int slave() const { return slave_; }
@@ -77,7 +78,8 @@ class PtyTap {
       if (count <= 0) return;
       std::string data = tail + std::string(chunk, static_cast<std::size_t>(count));
       unsigned long long found = 0;
-      for (std::size_t at = data.find(MARK); at != std::string::npos; at = data.find(MARK, at + MARK.size()))
+      for (std::size_t at = data.find(MARK); at != std::string::npos;
+           at = data.find(MARK, at + MARK.size()))
         ++found;
       tail = data.size() >= MARK.size() ? data.substr(data.size() - (MARK.size() - 1)) : data;
       std::lock_guard<std::mutex> lock(mutex_);
@@ -167,9 +169,9 @@ class TimedKey : public KeySource {
 };
 
 struct KeyCase {
-  int page, row;          // where the highlight stands before the key
-  std::vector<int> key;   // the key's codes
-  bool resized;           // a SIGWINCH before the key: the flush redraws everything
+  int page, row;         // where the highlight stands before the key
+  std::vector<int> key;  // the key's codes
+  bool resized;          // a SIGWINCH before the key: the flush redraws everything
   int pageAfter, rowAfter;
 };
 
@@ -191,9 +193,15 @@ void runKey(benchmark::State& state, const KeyCase& key) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
-void BM_downWithinPage(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_DOWN}, false, 0, 4}); }
-void BM_downAcrossPage(benchmark::State& state) { runKey(state, {0, 9, {0, KEY_DOWN}, false, 1, 0}); }
-void BM_pageDown(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_PAGE_DOWN}, false, 1, 3}); }
+void BM_downWithinPage(benchmark::State& state) {
+  runKey(state, {0, 3, {0, KEY_DOWN}, false, 0, 4});
+}
+void BM_downAcrossPage(benchmark::State& state) {
+  runKey(state, {0, 9, {0, KEY_DOWN}, false, 1, 0});
+}
+void BM_pageDown(benchmark::State& state) {
+  runKey(state, {0, 3, {0, KEY_PAGE_DOWN}, false, 1, 3});
+}
 // A key without a command (the error beep and the highlight again) right
 // after a resize: the whole screen is drawn anew.
 void BM_fullRedraw(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_LEFT}, true, 0, 3}); }

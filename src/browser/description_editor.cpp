@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int INPUT_CAPACITY = 68;      // admits 67 typed characters
-constexpr int TEXT_OFFSET = 9;          // nine blanks, then the text
-constexpr int TEXT_COPY_COUNT = 70;     // buffer text and what follows: block offsets 9 to 78
+constexpr int INPUT_CAPACITY = 68;   // admits 67 typed characters
+constexpr int TEXT_OFFSET = 9;       // nine blanks, then the text
+constexpr int TEXT_COPY_COUNT = 70;  // buffer text and what follows: block offsets 9 to 78
 constexpr int EDITS_BEFORE_REMINDER = 10;
 
 // A line feed would split the description line in the catalogue file, a

@@ -2,8 +2,8 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
-#include "browser/page_list.h"
 #include "browser/outside_commands.h"
+#include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
@@ -137,15 +137,14 @@ struct KeyCommand {
 };
 
 const KeyCommand ORDINARY_KEYS[] = {
-    {KEY_ENTER, viewCommand},   {' ', toggleMark},         {'B', rebuildCommand},
-    {'b', rebuildCommand},      {'E', editCommand},        {'e', editCommand},
-    {'P', printCommand},        {'p', printCommand},       {'W', writeCommand},
-    {'w', writeCommand},
+    {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
+    {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
+    {'W', writeCommand},      {'w', writeCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {
-    {KEY_HOME, homeKey},      {KEY_END, endKey},   {KEY_PAGE_UP, pageUpKey},
-    {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey}, {KEY_DOWN, downKey},
+    {KEY_HOME, homeKey},          {KEY_END, endKey}, {KEY_PAGE_UP, pageUpKey},
+    {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey},   {KEY_DOWN, downKey},
 };
 
 // A key without a command: the error beep, and the highlight as after every key.
@@ -168,7 +167,8 @@ void runKeyLoop() {
   for (;;) {
     const int code = readKey();
     if (code == KEY_ESC) return;
-    const Next next = (code == 0) ? dispatch(EXTENDED_KEYS, readKey()) : dispatch(ORDINARY_KEYS, code);
+    const Next next =
+        (code == 0) ? dispatch(EXTENDED_KEYS, readKey()) : dispatch(ORDINARY_KEYS, code);
     if (next == Next::leave) return;
   }
 }

@@ -20,7 +20,8 @@ constexpr unsigned char LIST_ATTRIBUTE = 7, HIGHLIGHT_ATTRIBUTE = 0x70;
 // A block's text up to its line feed or terminating zero, both left out.
 std::string lineText(const char* block) {
   std::size_t length = 0;
-  while (length < static_cast<std::size_t>(LINE_SIZE) && block[length] != '\0' && block[length] != '\n')
+  while (length < static_cast<std::size_t>(LINE_SIZE) && block[length] != '\0' &&
+         block[length] != '\n')
     ++length;
   return std::string(block, length);
 }

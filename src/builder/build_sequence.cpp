@@ -14,8 +14,10 @@ void fillScanFile(ScanFile& file) {
   const ScanOutcome outcome = scanPictureDirectory(file);
   if (outcome == ScanOutcome::complete && file.turnToReading()) return;
   file.discard();
-  if (outcome == ScanOutcome::directoryUnreadable) messageCannotOpen();
-  else messageCannotWrite();
+  if (outcome == ScanOutcome::directoryUnreadable)
+    messageCannotOpen();
+  else
+    messageCannotWrite();
 }
 
 }  // namespace

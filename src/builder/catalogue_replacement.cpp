@@ -71,15 +71,18 @@ void writeLines(const std::vector<LineBlock>& lines, DosFile* backup, bool kept)
     const char* line = lines[i];
     written = writeText(target, line);
     showProgress(static_cast<unsigned>(static_cast<long>(i) * 100 / count));
-    if (written) written = kept ? writeDescription(target, backup, old, line) : writeText(target, "  \n");
+    if (written)
+      written = kept ? writeDescription(target, backup, old, line) : writeText(target, "  \n");
   }
   // Descriptions the backup copy could not give are not dropped silently.
   bool backupFailed = backup != nullptr && streamError(backup);
   if (backup != nullptr) closeFile(backup);
   if (!written || backupFailed) {
     abandonFile(target);
-    if (written) messageCannotOpen();
-    else messageCannotWrite();
+    if (written)
+      messageCannotOpen();
+    else
+      messageCannotWrite();
     return;
   }
   // What the build wrote is this run's own catalogue from now on.
@@ -98,7 +101,7 @@ void writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
   // A backup copy that could not be made anew is an earlier one: the
   // catalogue it would stand for held no descriptions to carry over.
   DosFile* copy = backup == BackupResult::backupFailedNothingToKeep
-                  ? nullptr
-                  : openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
+                      ? nullptr
+                      : openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
   writeLines(lines, copy, descriptions == Descriptions::kept && copy != nullptr);
 }

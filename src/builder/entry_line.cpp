@@ -25,8 +25,10 @@ DecodedDate decodeDate(uint16_t date) {
 DecodedTime decodeTime(uint16_t time) {
   int hour = time >> 11;
   char letter = hour >= 12 ? 'p' : 'a';
-  if (hour == 0) hour = 12;
-  else if (hour > 12) hour -= 12;
+  if (hour == 0)
+    hour = 12;
+  else if (hour > 12)
+    hour -= 12;
   return {hour, (time >> 5) & 0x3F, letter};
 }
 

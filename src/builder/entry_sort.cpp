@@ -64,6 +64,8 @@ int compareKeys(const char* first, const char* second) {
 
 void sortEntryLines(std::vector<LineBlock>& lines) {
   if (lines.empty()) return;
-  if (lines.size() <= static_cast<std::size_t>(EXCHANGE_SORT_LIMIT)) exchangeSort(lines);
-  else mergeSort(lines);
+  if (lines.size() <= static_cast<std::size_t>(EXCHANGE_SORT_LIMIT))
+    exchangeSort(lines);
+  else
+    mergeSort(lines);
 }

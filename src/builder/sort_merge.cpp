@@ -46,8 +46,10 @@ void sortAndMerge(ScanResult scan, Descriptions descriptions) {
   if (readFailed || !catalogueMayBeReplaced(scan.backup)) {
     // A backup copy cut short by a full disk means the catalogue cannot be
     // written either; the user is told so, not that it cannot be opened.
-    if (!readFailed && scan.backup == BackupResult::backupNotWritten) messageCannotWrite();
-    else messageCannotOpen();
+    if (!readFailed && scan.backup == BackupResult::backupNotWritten)
+      messageCannotWrite();
+    else
+      messageCannotOpen();
     return;
   }
   sortEntryLines(sortTable);

@@ -14,18 +14,18 @@ bool saveChanges();
 bool writeCatalogue();
 
 enum class BackupResult {
-  copied,               // the catalogue file is now in the backup copy
-  noCatalogue,          // there is no catalogue file: nothing copied, nothing shown
-  catalogueUnreadable,  // the catalogue file exists but could not be opened (nothing shown)
-                        // or not read whole ("Cannot create ZANTOR.TMP" shown); the old
-                        // backup copy is left whole
-  backupFailed,         // the backup copy could not be made ("Cannot create ZANTOR.TMP"
-                        // shown); the old backup copy is left whole
+  copied,                     // the catalogue file is now in the backup copy
+  noCatalogue,                // there is no catalogue file: nothing copied, nothing shown
+  catalogueUnreadable,        // the catalogue file exists but could not be opened (nothing shown)
+                              // or not read whole ("Cannot create ZANTOR.TMP" shown); the old
+                              // backup copy is left whole
+  backupFailed,               // the backup copy could not be made ("Cannot create ZANTOR.TMP"
+                              // shown); the old backup copy is left whole
   backupFailedNothingToKeep,  // the same, but the catalogue file holds no description
                               // text (it is empty, or every description is blank)
-  backupNotWritten,     // the backup copy was begun, but a write, sync or rename failed
-                        // (a full disk; "Cannot create ZANTOR.TMP" shown); the old backup
-                        // copy is left whole
+  backupNotWritten,           // the backup copy was begun, but a write, sync or rename failed
+                              // (a full disk; "Cannot create ZANTOR.TMP" shown); the old backup
+                              // copy is left whole
 };
 // Copies ZANTOR.CAT as it stands on disk to ZANTOR.TMP, line by line. Only
 // the files it opened are closed, whatever happens.

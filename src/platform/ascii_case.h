@@ -6,7 +6,9 @@
 // 'a'-'z' as 'A'-'Z'; every other byte as it is. The locale's rules do not
 // apply: under Turkish rules the capital of 'i' is no single byte, and a
 // name comparison by them would not match "gif" with "GIF".
-constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char asciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 constexpr bool isAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');

@@ -72,8 +72,8 @@ std::string parameter(char digit, Quoting quoting) {
 }
 
 // "%%", "%N" or a lone '%' at `at`; the characters consumed after the first.
-std::size_t translatePercent(const std::string& line, std::size_t at, const std::string& asParameter,
-                             std::string& script) {
+std::size_t translatePercent(const std::string& line, std::size_t at,
+                             const std::string& asParameter, std::string& script) {
   const char next = at + 1 < line.size() ? line[at + 1] : '\0';
   if (next == '%') {
     script += '%';
@@ -114,8 +114,10 @@ std::string hereDelimiter(const std::string& line, std::size_t at) {
   for (; at < line.size(); ++at) {
     const char c = line[at];
     if (quote != '\0') {
-      if (c == quote) quote = '\0';
-      else word += c;
+      if (c == quote)
+        quote = '\0';
+      else
+        word += c;
     } else if (c == '\'' || c == '"') {
       quote = c;
     } else if (c == '\\' && at + 1 < line.size()) {
@@ -145,9 +147,12 @@ std::size_t translateRedirection(const std::string& line, std::size_t at, Transl
 }
 
 void followQuote(char c, Quoting& quoting) {
-  if (quoting == Quoting::none && c == '"') quoting = Quoting::doubleQuotes;
-  else if (quoting == Quoting::none && c == '\'') quoting = Quoting::singleQuotes;
-  else if (quoting == Quoting::doubleQuotes && c == '"') quoting = Quoting::none;
+  if (quoting == Quoting::none && c == '"')
+    quoting = Quoting::doubleQuotes;
+  else if (quoting == Quoting::none && c == '\'')
+    quoting = Quoting::singleQuotes;
+  else if (quoting == Quoting::doubleQuotes && c == '"')
+    quoting = Quoting::none;
   else if ((quoting == Quoting::singleQuotes || quoting == Quoting::ansiC) && c == '\'')
     quoting = Quoting::none;
 }

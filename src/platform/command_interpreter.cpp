@@ -82,8 +82,8 @@ int startShell(const std::string& shell, const std::string& script, const std::s
   posix_spawnattr_t attributes;
   initChildSpawnAttributes(attributes);
   std::string switchText = "-c";
-  char* arguments[] = {const_cast<char*>(shell.c_str()), switchText.data(),
-                       const_cast<char*>(script.c_str()), const_cast<char*>(batchName.c_str()),
+  char* arguments[] = {const_cast<char*>(shell.c_str()),    switchText.data(),
+                       const_cast<char*>(script.c_str()),   const_cast<char*>(batchName.c_str()),
                        const_cast<char*>(argument.c_str()), nullptr};
   int error = posix_spawnp(&pid, shell.c_str(), nullptr, &attributes, arguments, environ);
   posix_spawnattr_destroy(&attributes);

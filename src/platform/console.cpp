@@ -45,7 +45,8 @@ void writerByte(unsigned char byte) {
     default:
       break;
   }
-  console.cells[console.cursorRow - 1][console.cursorColumn - 1] = ScreenCell{byte, console.attribute};
+  console.cells[console.cursorRow - 1][console.cursorColumn - 1] =
+      ScreenCell{byte, console.attribute};
   if (++console.cursorColumn > console.windowRight) {
     console.cursorColumn = console.windowLeft;
     for (int step = 0; step < console.wrapAdvance; ++step) windowLineFeed();
@@ -134,7 +135,8 @@ void setWrapAdvance(int rows) { console.wrapAdvance = rows; }
 void moveCursor(int column, int row) {
   int screenColumn = console.windowLeft + column - 1;
   int screenRow = console.windowTop + row - 1;
-  if (column < 1 || row < 1 || screenColumn > console.windowRight || screenRow > console.windowBottom)
+  if (column < 1 || row < 1 || screenColumn > console.windowRight ||
+      screenRow > console.windowBottom)
     return;
   console.cursorColumn = screenColumn;
   console.cursorRow = screenRow;

@@ -21,8 +21,8 @@ struct ConsoleState {
   int wrapAdvance = 1;  // rows moved down after a glyph in the window's last column
   int cursorColumn = 1, cursorRow = 1;
   int cursorShape = CURSOR_NORMAL;
-  bool fullScreen = false;        // text mode 3 is on: the model is what the terminal shows
-  bool stdoutIsTerminal = true;   // standard output reaches the screen while in full-screen mode
+  bool fullScreen = false;       // text mode 3 is on: the model is what the terminal shows
+  bool stdoutIsTerminal = true;  // standard output reaches the screen while in full-screen mode
 };
 
 extern ConsoleState console;

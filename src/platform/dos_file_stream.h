@@ -25,16 +25,16 @@ constexpr std::size_t STREAM_BUFFER_SIZE = 4096;
 struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
-  std::string path;           // the file named at the open (for "wt", the file replaced)
-  std::string temporaryPath;  // "wt": the hidden new file
-  FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
-  std::vector<char> buffer;   // read: data not yet taken; write: data not yet written
-  std::size_t position = 0;   // read: next byte of `buffer` to take
-  bool atEnd = false;         // read: end of the data (end of file or Ctrl-Z)
-  bool failed = false;        // a read or write failed; sticky
-  bool pipeBroken = false;    // printer: a write met EPIPE
-  pid_t spooler = -1;         // printer: the spooler's process, -1 once reaped
-  int spoolerStatus = 0;      // printer: its wait status once reaped
+  std::string path;              // the file named at the open (for "wt", the file replaced)
+  std::string temporaryPath;     // "wt": the hidden new file
+  FileIdentity committed;        // "wt": the new file as synced, before it replaces the target
+  std::vector<char> buffer;      // read: data not yet taken; write: data not yet written
+  std::size_t position = 0;      // read: next byte of `buffer` to take
+  bool atEnd = false;            // read: end of the data (end of file or Ctrl-Z)
+  bool failed = false;           // a read or write failed; sticky
+  bool pipeBroken = false;       // printer: a write met EPIPE
+  pid_t spooler = -1;            // printer: the spooler's process, -1 once reaped
+  int spoolerStatus = 0;         // printer: its wait status once reaped
   unsigned long long piped = 0;  // printer: bytes written into the pipe
   unsigned long long taken = 0;  // printer: bytes the spooler has taken out of it
   long long lastTakenMs = 0;     // printer: when the spooler last took a byte (or started)

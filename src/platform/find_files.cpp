@@ -70,7 +70,8 @@ int findNext(FindRecord& record) {
     struct stat status;
     if (fstatat(dirfd(directory), name, &status, 0) != 0 || !S_ISREG(status.st_mode)) continue;
     record.attribute = 0;
-    record.size = status.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
+    record.size =
+        status.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
     packDosDateTime(status.st_mtim.tv_sec, record.date, record.time);
     record.name = name;
     return 0;

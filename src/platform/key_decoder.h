@@ -67,7 +67,7 @@ class KeyDecoder {
   State state_ = State::ground;
   bool pasting_ = false;
   std::size_t endMatched_ = 0;  // bytes of the paste's end marker seen so far
-  std::string sequence_;  // the bytes after ESC
+  std::string sequence_;        // the bytes after ESC
   bool sequenceTooLong_ = false;
   Utf8Decoder utf8_;  // a character begun (only ever on the ground state)
 };

@@ -211,8 +211,10 @@ int closePrinterStream(DosFile* file) {
   bool written = !ending && flushStream(file) && spoolerTookEverything(file);
   if (file->fd >= 0) close(file->fd);
   file->fd = -1;
-  if (ending) stopSpooler(file, false);
-  else reapSpooler(file);
+  if (ending)
+    stopSpooler(file, false);
+  else
+    reapSpooler(file);
   file->signalGuard.reset();
   display().drawAnew();
   if (printer.stream == file) printer.stream = nullptr;

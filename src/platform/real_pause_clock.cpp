@@ -14,7 +14,9 @@ bool waitMilliseconds(int milliseconds, Display* display) {
     if (pendingTermination() != 0) return false;
     long long left = deadline - monotonicMilliseconds();
     if (left <= 0) return true;
-    struct pollfd wake {signalWakeDescriptor(), POLLIN, 0};
+    struct pollfd wake {
+      signalWakeDescriptor(), POLLIN, 0
+    };
     int ready = poll(&wake, 1, static_cast<int>(left));  // a negative fd is skipped
     if (ready > 0) drainSignalWake();
     if (display != nullptr) display->flush(console);  // a resize is drawn at once

@@ -71,7 +71,8 @@ bool planReplacement(const std::string& path, LinkRule links, Replacement& plan)
 bool keepAccess(int fd, const Replacement& plan) {
   if (!plan.exists) return true;
   const struct stat& old = plan.old;
-  if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0) {
+  if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
+      fchown(fd, old.st_uid, old.st_gid) != 0) {
     // Not permitted: the new file keeps this process's owner.
   }
   return fchmod(fd, old.st_mode & 07777) == 0;

@@ -18,7 +18,9 @@ Speaker* currentSpeaker = &silentSpeaker;
 
 }  // namespace
 
-void setSpeaker(Speaker* speaker) { currentSpeaker = speaker != nullptr ? speaker : &silentSpeaker; }
+void setSpeaker(Speaker* speaker) {
+  currentSpeaker = speaker != nullptr ? speaker : &silentSpeaker;
+}
 
 void tone(int hertz, int milliseconds) {
   display().flush(console);

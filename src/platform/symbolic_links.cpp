@@ -25,7 +25,8 @@ bool resolveLinks(const std::string& path, LinkRule links, std::string& target) 
       errno = EACCES;
       return false;
     }
-    std::vector<char> link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+    std::vector<char> link(
+        static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
     ssize_t length = readlink(target.c_str(), link.data(), link.size());
     if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return false;
     std::string next(link.data(), static_cast<std::size_t>(length));

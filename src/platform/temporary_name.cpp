@@ -10,7 +10,7 @@
 namespace {
 // The largest number that keeps the name a DOS name (a base of 8 characters).
 constexpr unsigned long LAST_TEMPORARY_NUMBER = 99999;
-}
+}  // namespace
 
 DosFile* createTemporaryFile(std::string& name) {
   errno = EEXIST;  // what is left when every number is taken
@@ -31,7 +31,8 @@ DosFile* createTemporaryFile(std::string& name) {
 }
 
 bool readTemporaryFileBack(DosFile* file) {
-  if (file == nullptr || file->kind != StreamKind::temporaryWrite || !flushStream(file)) return false;
+  if (file == nullptr || file->kind != StreamKind::temporaryWrite || !flushStream(file))
+    return false;
   if (lseek(file->fd, 0, SEEK_SET) != 0) {
     file->failed = true;
     return false;

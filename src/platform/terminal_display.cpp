@@ -217,8 +217,8 @@ void TerminalDisplay::placeCursor(const ConsoleState& model) {
   if (shape != shownCursorShape_) curs_set(shape == CURSOR_HIDDEN ? 0 : 1);
   shownCursorShape_ = shape;
   int row = model.cursorRow >= 1 && model.cursorRow <= SCREEN_ROWS ? model.cursorRow : 1;
-  int column = model.cursorColumn >= 1 && model.cursorColumn <= SCREEN_COLUMNS
-                   ? model.cursorColumn : 1;
+  int column =
+      model.cursorColumn >= 1 && model.cursorColumn <= SCREEN_COLUMNS ? model.cursorColumn : 1;
   move(row - 1, column - 1);
 }
 

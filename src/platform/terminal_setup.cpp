@@ -15,8 +15,10 @@ void keep(const char* name, std::string& value, bool& had) {
 }
 
 void giveBack(const char* name, const std::string& value, bool had) {
-  if (had) setenv(name, value.c_str(), 1);
-  else unsetenv(name);
+  if (had)
+    setenv(name, value.c_str(), 1);
+  else
+    unsetenv(name);
 }
 
 }  // namespace
@@ -25,8 +27,7 @@ struct termios programModes(const struct termios& found) {
   struct termios modes = found;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
   modes.c_lflag |= NOFLSH;
-  modes.c_iflag &=
-      ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
   modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
   modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
   modes.c_cc[VMIN] = 1;

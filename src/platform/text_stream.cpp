@@ -109,7 +109,8 @@ bool flushStream(DosFile* file) {
   const std::size_t count = file->buffer.size();
   if (!file->failed && count > 0) {
     const unsigned long long pipedBefore = file->piped;
-    const std::size_t written = writeAllBytes(file->fd, file->buffer.data(), count, streamWrites(file));
+    const std::size_t written =
+        writeAllBytes(file->fd, file->buffer.data(), count, streamWrites(file));
     if (file->kind == StreamKind::printer) file->piped = pipedBefore + written;
     if (written < count) {
       if (errno == EPIPE) file->pipeBroken = true;

@@ -1,6 +1,6 @@
 // Start-up up to the key loop: the console prepared, the load or the build, the rescue file told of.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>

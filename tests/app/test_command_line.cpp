@@ -171,8 +171,7 @@ TEST(CommandLine, UsageTextNamesTheFilesTheKeysAndTheManualOnOneScreen) {
     EXPECT_NE(usage.find(named), std::string::npos) << named;
   std::istringstream lines(usage);
   int count = 0;
-  for (std::string line; std::getline(lines, line); ++count)
-    EXPECT_LE(line.size(), 79u) << line;
+  for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_LE(count, 24);
   EXPECT_EQ(usage.back(), '\n');
 }

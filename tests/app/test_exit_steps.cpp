@@ -75,9 +75,9 @@ TEST_F(ExitSteps, YesSavesTheEditedTable) {
     editDescriptionOf(1, "         Edited\n");
     keys.add(yes);
     offerToSaveChanges();
-    EXPECT_EQ(log.messages, (std::vector<std::string>{SAVE_QUESTION,
-                                                      "  Copying ZANTOR.CAT to ZANTOR.TMP",
-                                                      "         Writing ZANTOR.CAT"}));
+    EXPECT_EQ(log.messages,
+              (std::vector<std::string>{SAVE_QUESTION, "  Copying ZANTOR.CAT to ZANTOR.TMP",
+                                        "         Writing ZANTOR.CAT"}));
     EXPECT_TRUE(keys.empty());
     const std::string saved = readWholeFile(scratch.file("ZANTOR.CAT"));
     EXPECT_NE(saved.find(entryLineFor(1) + "\r\n         Edited\r\n"), std::string::npos) << saved;
@@ -258,10 +258,9 @@ TEST_F(KeyLoopTest, FullDiskThenTheExitQuestionGoesBackToTheList) {
   offerToSaveChanges();
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(checkedTheList);
-  EXPECT_EQ(log.messages, (std::vector<std::string>{"     Save changes to ZANTOR.CAT?",
-                                                    "         Writing ZANTOR.CAT",
-                                                    "       Cannot write ZANTOR.CAT",
-                                                    "         Writing ZANTOR.CAT"}));
+  EXPECT_EQ(log.messages, (std::vector<std::string>{
+                              "     Save changes to ZANTOR.CAT?", "         Writing ZANTOR.CAT",
+                              "       Cannot write ZANTOR.CAT", "         Writing ZANTOR.CAT"}));
   EXPECT_EQ(catalogue.editCount, 0);
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), original);
   EXPECT_EQ(speaker.count(DONE_HZ), 1);

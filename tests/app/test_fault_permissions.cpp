@@ -103,7 +103,7 @@ class Permissions : public ::testing::Test {
       resetConsole();
       resetCatalogueStore();
       resetProgramFrame();
-        resetDosFiles();
+      resetDosFiles();
       resetFileFaults();
       setBlockLimit(-1);
       MessageLog log;
@@ -119,8 +119,8 @@ class Permissions : public ::testing::Test {
         ranOut = true;
       }
       std::ofstream report(reportFile);
-      report << (ranOut ? "ran out\n" : "ended\n") << (keyboard.empty() ? "none left\n" : "keys left\n")
-             << catalogue.editCount << "\n";
+      report << (ranOut ? "ran out\n" : "ended\n")
+             << (keyboard.empty() ? "none left\n" : "keys left\n") << catalogue.editCount << "\n";
       for (const std::string& text : keyboard.boxTexts) report << "A" << text << "\n";
       for (const std::string& text : log.messages) report << "M" << text << "\n";
       return report ? 0 : 1;
@@ -212,8 +212,8 @@ TEST_F(Permissions, ReadOnlyCatalogueIsNeverWritten) {
   chmod(pictures.file("ZANTOR.CAT").c_str(), 0444);
   const RunReport edited =
       runAsNobody(keys({EDIT, {'W', 'x', 'B', 'y', 'x', ESC, 'y', 'x', ESC, 'n'}}));
-  expectRun(edited, {CANNOT_OPEN, SAVE_QUESTION, CANNOT_OPEN, SAVE_QUESTION, CANNOT_OPEN,
-                     SAVE_QUESTION});
+  expectRun(edited,
+            {CANNOT_OPEN, SAVE_QUESTION, CANNOT_OPEN, SAVE_QUESTION, CANNOT_OPEN, SAVE_QUESTION});
   EXPECT_EQ(edited.editCount, 1);
   EXPECT_EQ(readWholeFile(pictures.file("ZANTOR.CAT")), oldCatalogue);
   EXPECT_EQ(modeOf(pictures.file("ZANTOR.CAT")), 0444u);

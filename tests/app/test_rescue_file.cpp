@@ -96,7 +96,8 @@ struct UnsavedCase {
 TEST_F(RescueFile, HoldsTheEditsNoSaveHasWritten) {
   const std::string none = "<none>";
   const UnsavedCase cases[] = {
-      {"atTheSaveReminder", false,
+      {"atTheSaveReminder",
+       false,
        [](HangUpProbes& keys) {
          editEntries(keys, 10);
          keys.add('e');
@@ -106,7 +107,8 @@ TEST_F(RescueFile, HoldsTheEditsNoSaveHasWritten) {
          keys.add('n');
        },
        {withEdits(11)}},
-      {"atTheMessageOfTheRemindersFailedSave", true,
+      {"atTheMessageOfTheRemindersFailedSave",
+       true,
        [](HangUpProbes& keys) {
          editEntries(keys, 10);
          keys.add('e');
@@ -117,7 +119,8 @@ TEST_F(RescueFile, HoldsTheEditsNoSaveHasWritten) {
          keys.add(' ');
        },
        {withEdits(11)}},
-      {"whileTheFirstEditIsTyped", false,
+      {"whileTheFirstEditIsTyped",
+       false,
        [](HangUpProbes& keys) {
          keys.add('e');
          keys.addText("Half");
@@ -127,7 +130,8 @@ TEST_F(RescueFile, HoldsTheEditsNoSaveHasWritten) {
          keys.add(' ');
        },
        {none, withEdits(0, "Half")}},
-      {"afterASave", false,
+      {"afterASave",
+       false,
        [](HangUpProbes& keys) {
          editEntries(keys, 2);
          keys.add('w');
@@ -135,7 +139,8 @@ TEST_F(RescueFile, HoldsTheEditsNoSaveHasWritten) {
          keys.add(' ');
        },
        {none}},
-      {"atAndAfterTheMessageOfAFailedSave", true,
+      {"atAndAfterTheMessageOfAFailedSave",
+       true,
        [](HangUpProbes& keys) {
          editEntries(keys, 2);
          keys.add('w');
@@ -198,8 +203,7 @@ TEST_F(RescueFile, ARebuiltTableHoldsNoUnsavedEdits) {
   const std::string here = std::filesystem::current_path();
   std::filesystem::current_path(scratch.path());  // the scan file goes here
   for (int n = 0; n < 3; ++n)
-    writeFileBytes(scratch.file("PIC0000" + std::to_string(n) + ".GIF"),
-                                makeGif(GifLayout{}));
+    writeFileBytes(scratch.file("PIC0000" + std::to_string(n) + ".GIF"), makeGif(GifLayout{}));
   loadPairs(PAIRS);
   HangUpProbes probes(scratch.file("ZANTOR.SAV"));
   editEntries(probes, 2);

@@ -24,7 +24,7 @@
 namespace {
 
 const std::string SAVE_QUESTION = "     Save changes to ZANTOR.CAT?";
-constexpr int EDITED_ROW = 3;               // the current entry's row on its page
+constexpr int EDITED_ROW = 3;  // the current entry's row on its page
 constexpr int ENTRY_SCREEN_ROW = 3 + 2 * EDITED_ROW;
 constexpr int DESCRIPTION_SCREEN_ROW = 4 + 2 * EDITED_ROW;
 
@@ -135,16 +135,26 @@ struct EditingCase {
 TEST_F(DescriptionEditorTest, EditingKeys) {
   const std::vector<EditingCase> cases = {
       {"Backspace at the start does nothing", {8, 8, 'a', 'b'}, "ab", "ab"},
-      {"Backspace erases the last character and blanks its cell", {'a', 'b', 'c', 8, 8}, "a", "a  "},
+      {"Backspace erases the last character and blanks its cell",
+       {'a', 'b', 'c', 8, 8},
+       "a",
+       "a  "},
       {"erasing everything, then typing", {'a', 'b', 8, 8, 8, 'c'}, "c", "c "},
       {"Left erases like Backspace", {'a', 'b', 0, KEY_LEFT, 'c'}, "ac", "ac"},
       {"Right, Home, End and other extended keys are ignored",
        {'a', 0, KEY_RIGHT, 0, KEY_HOME, 0, KEY_END, 0, KEY_DELETE, 0, KEY_F1, 'b'},
        "ab",
        "ab"},
-      {"Esc is stored as a character", {'a', KEY_ESC, 'b'}, "a\x1b" "b", "a\x1b" "b"},
+      {"Esc is stored as a character",
+       {'a', KEY_ESC, 'b'},
+       "a\x1b"
+       "b",
+       "a\x1b"
+       "b"},
       {"Ctrl-J, Ctrl-Z and Ctrl-G are refused", {'a', 10, 26, 7, 'b'}, "ab", "ab"},
-      {"other control codes and CP437 bytes are characters", {1, 9, 0xE9, 0xFB}, "\x01\t\xE9\xFB",
+      {"other control codes and CP437 bytes are characters",
+       {1, 9, 0xE9, 0xFB},
+       "\x01\t\xE9\xFB",
        "\x01\t\xE9\xFB"},
   };
   for (const EditingCase& c : cases) {
@@ -231,8 +241,8 @@ TEST_F(DescriptionEditorTest, ReminderAnsweredYesSavesTheEditJustMade) {
 
   std::string expected;
   for (int n = 0; n < 12; ++n) {
-    std::string description = n == EDITED_ROW ? "         saved at once"
-                                              : "         Picture " + std::to_string(n);
+    std::string description =
+        n == EDITED_ROW ? "         saved at once" : "         Picture " + std::to_string(n);
     char base[8];
     std::snprintf(base, sizeof base, "P%03d", n);
     expected += makeEntryLine(base);
@@ -270,8 +280,10 @@ TEST_F(DescriptionEditorTest, FailedSaveFromTheReminderKeepsTheEditsCounted) {
     SCOPED_TRACE(fault.what);
     SetUp();
     catalogue.editCount = 10;
-    if (fault.error != 0) injectFileFault(fault.operation, fault.error, 0, -1, "ZANTOR.CAT");
-    else writeWholeFile(directory.file("ZANTOR.CAT"), "another run's catalogue\r\n");
+    if (fault.error != 0)
+      injectFileFault(fault.operation, fault.error, 0, -1, "ZANTOR.CAT");
+    else
+      writeWholeFile(directory.file("ZANTOR.CAT"), "another run's catalogue\r\n");
     keys.script.addText("lost?");
     keys.script.add(KEY_ENTER);
     keys.script.add('y');

@@ -168,7 +168,8 @@ TEST_P(EveryCall, LeavesTheOldCatalogueWholeAndNothingBehind) {
   const bool write = GetParam().operation == FileOperation::write;
   // The road each failure takes, by the file it met first.
   const std::set<Texts> allowed =
-      write ? std::set<Texts>{{SAVE_QUESTION, INCLUDE_QUESTION, CANNOT_CREATE, CANNOT_WRITE, CANNOT_OPEN},
+      write ? std::set<Texts>{{SAVE_QUESTION, INCLUDE_QUESTION, CANNOT_CREATE, CANNOT_WRITE,
+                               CANNOT_OPEN},
                               {SAVE_QUESTION, INCLUDE_QUESTION, CANNOT_WRITE, CANNOT_OPEN},
                               {SAVE_QUESTION, INCLUDE_QUESTION, CANNOT_WRITE}}
             // The scan file is neither synced nor renamed; a backup copy

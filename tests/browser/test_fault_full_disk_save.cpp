@@ -70,7 +70,8 @@ class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
   PauseRecorder pauses;
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, FullDiskSave, ::testing::ValuesIn(fullDiskFaults()), diskFaultName);
+INSTANTIATE_TEST_SUITE_P(Faults, FullDiskSave, ::testing::ValuesIn(fullDiskFaults()),
+                         diskFaultName);
 
 // From the k-th call on, every call of the operation fails, on every file,
 // as a disk that has filled up; k runs until the save gets through.

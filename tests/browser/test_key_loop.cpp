@@ -44,12 +44,18 @@ struct MoveCase {
 
 std::string keyName(int scanCode) {
   switch (scanCode) {
-    case KEY_HOME: return "Home";
-    case KEY_END: return "End";
-    case KEY_PAGE_UP: return "PageUp";
-    case KEY_PAGE_DOWN: return "PageDown";
-    case KEY_UP: return "Up";
-    case KEY_DOWN: return "Down";
+    case KEY_HOME:
+      return "Home";
+    case KEY_END:
+      return "End";
+    case KEY_PAGE_UP:
+      return "PageUp";
+    case KEY_PAGE_DOWN:
+      return "PageDown";
+    case KEY_UP:
+      return "Up";
+    case KEY_DOWN:
+      return "Down";
   }
   return "Scan" + std::to_string(scanCode);
 }
@@ -64,32 +70,19 @@ std::vector<MoveCase> moveCases() {
   for (int key : MOVEMENT_KEYS)
     cases.push_back({1, {0, 0}, key, {0, 0}, key != KEY_UP && key != KEY_DOWN});
   const std::vector<MoveCase> more = {
-      {10, {0, 0}, KEY_END, {0, 9}, true},
-      {10, {0, 3}, KEY_PAGE_DOWN, {0, 3}, true},
-      {10, {0, 5}, KEY_PAGE_UP, {0, 5}, true},
-      {10, {0, 9}, KEY_HOME, {0, 0}, true},
-      {10, {0, 9}, KEY_DOWN, {0, 9}, false},
-      {10, {0, 0}, KEY_UP, {0, 0}, false},
-      {10, {0, 4}, KEY_DOWN, {0, 5}, false},
-      {10, {0, 4}, KEY_UP, {0, 3}, false},
-      {25, {1, 7}, KEY_PAGE_DOWN, {2, 4}, true},
-      {25, {0, 0}, KEY_END, {2, 4}, true},
-      {25, {0, 3}, KEY_PAGE_DOWN, {1, 3}, true},
-      {25, {2, 4}, KEY_PAGE_UP, {1, 4}, true},
-      {25, {2, 4}, KEY_HOME, {0, 0}, true},
-      {25, {1, 9}, KEY_DOWN, {2, 0}, true},
-      {25, {2, 0}, KEY_UP, {1, 9}, true},
-      {25, {2, 4}, KEY_DOWN, {2, 4}, false},
-      {25, {2, 2}, KEY_PAGE_DOWN, {2, 2}, true},
-      {30, {0, 0}, KEY_END, {2, 9}, true},
-      {30, {2, 5}, KEY_PAGE_DOWN, {2, 5}, true},
-      {30, {1, 9}, KEY_DOWN, {2, 0}, true},
-      {30, {2, 9}, KEY_DOWN, {2, 9}, false},
-      {30, {0, 0}, KEY_PAGE_UP, {0, 0}, true},
-      {30, {2, 0}, KEY_UP, {1, 9}, true},
-      {30, {1, 6}, KEY_PAGE_UP, {0, 6}, true},
-      {35, {3, 0}, KEY_UP, {2, 9}, true},
-      {35, {2, 9}, KEY_DOWN, {3, 0}, true},
+      {10, {0, 0}, KEY_END, {0, 9}, true},       {10, {0, 3}, KEY_PAGE_DOWN, {0, 3}, true},
+      {10, {0, 5}, KEY_PAGE_UP, {0, 5}, true},   {10, {0, 9}, KEY_HOME, {0, 0}, true},
+      {10, {0, 9}, KEY_DOWN, {0, 9}, false},     {10, {0, 0}, KEY_UP, {0, 0}, false},
+      {10, {0, 4}, KEY_DOWN, {0, 5}, false},     {10, {0, 4}, KEY_UP, {0, 3}, false},
+      {25, {1, 7}, KEY_PAGE_DOWN, {2, 4}, true}, {25, {0, 0}, KEY_END, {2, 4}, true},
+      {25, {0, 3}, KEY_PAGE_DOWN, {1, 3}, true}, {25, {2, 4}, KEY_PAGE_UP, {1, 4}, true},
+      {25, {2, 4}, KEY_HOME, {0, 0}, true},      {25, {1, 9}, KEY_DOWN, {2, 0}, true},
+      {25, {2, 0}, KEY_UP, {1, 9}, true},        {25, {2, 4}, KEY_DOWN, {2, 4}, false},
+      {25, {2, 2}, KEY_PAGE_DOWN, {2, 2}, true}, {30, {0, 0}, KEY_END, {2, 9}, true},
+      {30, {2, 5}, KEY_PAGE_DOWN, {2, 5}, true}, {30, {1, 9}, KEY_DOWN, {2, 0}, true},
+      {30, {2, 9}, KEY_DOWN, {2, 9}, false},     {30, {0, 0}, KEY_PAGE_UP, {0, 0}, true},
+      {30, {2, 0}, KEY_UP, {1, 9}, true},        {30, {1, 6}, KEY_PAGE_UP, {0, 6}, true},
+      {35, {3, 0}, KEY_UP, {2, 9}, true},        {35, {2, 9}, KEY_DOWN, {3, 0}, true},
       {35, {2, 7}, KEY_PAGE_DOWN, {3, 4}, true},
   };
   cases.insert(cases.end(), more.begin(), more.end());
@@ -99,7 +92,8 @@ std::vector<MoveCase> moveCases() {
 INSTANTIATE_TEST_SUITE_P(Navigation, Moves, ::testing::ValuesIn(moveCases()), [](const auto& info) {
   const MoveCase& c = info.param;
   return std::to_string(c.entries) + "Entries_" + keyName(c.scanCode) + "_From" +
-         std::to_string(c.from.page) + "_" + std::to_string(c.from.row) + "_" + std::to_string(info.index);
+         std::to_string(c.from.page) + "_" + std::to_string(c.from.row) + "_" +
+         std::to_string(info.index);
 });
 
 TEST_P(Moves, CursorHighlightAndRedraw) {
@@ -154,7 +148,8 @@ TEST_F(KeyLoopTest, SpaceTogglesTheMark) {
 TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
   start(15, {1, 2});
   int expectedBeeps = 0;
-  const int extended[] = {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1, KEY_F10, KEY_F11, KEY_F12, 74, 76, 78, 70, 82};
+  const int extended[] = {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1, KEY_F10, KEY_F11,
+                          KEY_F12,  74,        76,         78,         70,     82};
   for (int scanCode : extended) {
     keys.addExtended(scanCode);
     ++expectedBeeps;
@@ -382,10 +377,10 @@ TEST_F(RebuildTest, APasteAnswersNoQuestionAndEndsNoWait) {
   keys.add(' ');
   run();
   resetFileFaults();
-  EXPECT_EQ(log.messages, (std::vector<std::string>{"     Save changes to ZANTOR.CAT?",
-                                                    "  Copying ZANTOR.CAT to ZANTOR.TMP",
-                                                    "         Writing ZANTOR.CAT",
-                                                    "       Cannot write ZANTOR.CAT"}));
+  EXPECT_EQ(log.messages,
+            (std::vector<std::string>{
+                "     Save changes to ZANTOR.CAT?", "  Copying ZANTOR.CAT to ZANTOR.TMP",
+                "         Writing ZANTOR.CAT", "       Cannot write ZANTOR.CAT"}));
   EXPECT_EQ(speaker.count(ERROR_HZ), 2);
   EXPECT_EQ(catalogue.editCount, 1);
   EXPECT_EQ(currentEntryNumber(), 11);
@@ -420,7 +415,10 @@ TEST_F(RebuildTest, ARebuildNotMadeLeavesTheTableTheMarksAndTheCursor) {
   const Case cases[] = {
       {"Esc at the include question", false, false, {'b', KEY_ESC}, {include}},
       {"Esc at the save question", true, false, {'B', KEY_ESC}, {save}},
-      {"a save that fails", true, true, {'b', 'y', ' '},
+      {"a save that fails",
+       true,
+       true,
+       {'b', 'y', ' '},
        {save, "  Copying ZANTOR.CAT to ZANTOR.TMP", "         Writing ZANTOR.CAT",
         "       Cannot write ZANTOR.CAT"}},
   };

@@ -42,14 +42,16 @@ class PageListTest : public ::testing::Test {
     entry.entryBlock = LineBlock::allocate();
     copyToBlock(buffer, entry.entryBlock, LINE_SIZE);
     std::memset(buffer, 0, sizeof buffer);
-    std::memcpy(buffer, descriptionText.data(), std::min<std::size_t>(descriptionText.size(), LINE_SIZE - 1));
+    std::memcpy(buffer, descriptionText.data(),
+                std::min<std::size_t>(descriptionText.size(), LINE_SIZE - 1));
     entry.descriptionBlock = LineBlock::allocate();
     copyToBlock(buffer, entry.descriptionBlock, LINE_SIZE);
     catalogue.markTable[n] = UNMARKED;
     if (catalogue.entryCount <= n) catalogue.entryCount = static_cast<int16_t>(n + 1);
   }
   void putStandardEntries(int count) {
-    for (int n = 0; n < count; ++n) putEntry(n, entryLineFor(n) + "\n", descriptionLineFor(n) + "\n");
+    for (int n = 0; n < count; ++n)
+      putEntry(n, entryLineFor(n) + "\n", descriptionLineFor(n) + "\n");
   }
   // The frame rows outside the list area, to show that nothing scrolled.
   void expectFrameIntact() {
@@ -131,7 +133,7 @@ TEST_F(PageListTest, HandEditedLinesStayInTheirRows) {
 
 struct RowCase {
   const char* name;
-  std::string entry, description;  // as stored in the blocks
+  std::string entry, description;        // as stored in the blocks
   std::string entryRow, descriptionRow;  // screen rows 3 and 4, unpadded
 };
 
@@ -141,11 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, RowCases,
     ::testing::Values(
         // 78 characters and the line end fill the row exactly: no empty row follows.
-        RowCase{"ExactlyEightyColumns", std::string(78, 'e') + "\n", "  d\n", "  " + std::string(78, 'e'), "    d"},
-        RowCase{"PieceWithoutLineEnd", std::string(79, 'e'), std::string(79, 'f'), "  " + std::string(78, 'e'),
-                "  " + std::string(78, 'f')},
-        RowCase{"TabNearTheEnd", std::string(74, 'e') + "\tX\n", "\td\n", "  " + std::string(74, 'e') + "    ",
-                "        d"},
+        RowCase{"ExactlyEightyColumns", std::string(78, 'e') + "\n", "  d\n",
+                "  " + std::string(78, 'e'), "    d"},
+        RowCase{"PieceWithoutLineEnd", std::string(79, 'e'), std::string(79, 'f'),
+                "  " + std::string(78, 'e'), "  " + std::string(78, 'f')},
+        RowCase{"TabNearTheEnd", std::string(74, 'e') + "\tX\n", "\td\n",
+                "  " + std::string(74, 'e') + "    ", "        d"},
         RowCase{"ShortLines", "AB\n", "\n", "  AB", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -103,8 +103,9 @@ class PrintCommandTest : public ::testing::Test {
   ScratchDirectory scratch;
   std::string printed = scratch.file("printed");
   std::string arguments = scratch.file("lp-arguments");
-  std::optional<std::string> savedPath =
-      std::getenv("PATH") != nullptr ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt;
+  std::optional<std::string> savedPath = std::getenv("PATH") != nullptr
+                                             ? std::optional<std::string>(std::getenv("PATH"))
+                                             : std::nullopt;
   ScriptedKeys keys;
   SpeakerRecorder speaker;
   PauseRecorder pauses;
@@ -119,7 +120,10 @@ TEST_F(PrintCommandTest, SheetsOfThirtyEntriesAndTheClosingFormFeed) {
       {1, [] { return printedPair(0) + "\f"; }},
       {30, [] { return printedPairs(0, 30) + "\f\f"; }},
       {31, [] { return printedPairs(0, 30) + "\f" + printedPair(30) + "\f"; }},
-      {61, [] { return printedPairs(0, 30) + "\f" + printedPairs(30, 60) + "\f" + printedPair(60) + "\f"; }},
+      {61,
+       [] {
+         return printedPairs(0, 30) + "\f" + printedPairs(30, 60) + "\f" + printedPair(60) + "\f";
+       }},
   };
   installLp();
   for (const Case& c : cases) {
@@ -136,8 +140,9 @@ TEST_F(PrintCommandTest, SheetsOfThirtyEntriesAndTheClosingFormFeed) {
 
   fillNumberedEntries(1);
   print();
-  EXPECT_EQ(output(), "P000     GIF  87a  640x480x256 GS   123456  03-15-94   2:07p\r\n"
-                      "         Picture 0\r\n\f");
+  EXPECT_EQ(output(),
+            "P000     GIF  87a  640x480x256 GS   123456  03-15-94   2:07p\r\n"
+            "         Picture 0\r\n\f");
 }
 
 TEST_F(PrintCommandTest, LinesArePrintedExactlyAsStoredIncludingUnsavedEdits) {
@@ -181,8 +186,10 @@ TEST_F(PrintCommandTest, SpoolerFailuresGiveOnePrinterErrorAndNoDoneBeep) {
     SCOPED_TRACE(c.what);
     SetUp();
     speaker.events.clear();
-    if (c.installed) installLp(c.ending);
-    else usePath(scratch.file("bin"));
+    if (c.installed)
+      installLp(c.ending);
+    else
+      usePath(scratch.file("bin"));
     fillNumberedEntries(3);
     print(1);
     expectPrinterError();
@@ -238,8 +245,9 @@ TEST_F(PrintCommandTest, StatusBitsOfTheFailureMask) {
     bool fails;
   };
   const std::vector<Case> cases = {
-      {PRINTER_TIMEOUT, true}, {PRINTER_IO_ERROR, true}, {PRINTER_OUT_OF_PAPER, true},
-      {0x29, true},            {0x10 | 0x80, false},     {0x02 | 0x04 | 0x40, false},
+      {PRINTER_TIMEOUT, true},      {PRINTER_IO_ERROR, true},
+      {PRINTER_OUT_OF_PAPER, true}, {0x29, true},
+      {0x10 | 0x80, false},         {0x02 | 0x04 | 0x40, false},
   };
   installLp();
   fillNumberedEntries(2);

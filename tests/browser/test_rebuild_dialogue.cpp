@@ -121,7 +121,8 @@ TEST_F(BuildSequenceTest, AFailedSaveAbandonsTheRebuild) {
     if (c.otherRunSaved) {
       onDisk = crlfLines({pictureLine("KEEP.GIF"), "  the other run's description"});
       writeWholeFile(scratch.file("OTHER.NEW"), onDisk);
-      ASSERT_EQ(std::rename(scratch.file("OTHER.NEW").c_str(), scratch.file("ZANTOR.CAT").c_str()), 0);
+      ASSERT_EQ(std::rename(scratch.file("OTHER.NEW").c_str(), scratch.file("ZANTOR.CAT").c_str()),
+                0);
     } else {
       injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.CAT");
     }
@@ -154,8 +155,10 @@ TEST_F(BuildSequenceTest, ABackupCopyThatCannotBeMadeStopsTheBuildOnlyForDescrip
   } cases[] = {
       {"noCatalogue", false, "", true},
       {"empty", true, "", true},
-      {"blankDescriptions", true, crlfLines({pictureLine("GONE.GIF"), "  ", pictureLine("KEEP.GIF"), "         "}), true},
-      {"oneDescription", true, crlfLines({pictureLine("GONE.GIF"), "  ", pictureLine("KEEP.GIF"), "         kept"}), false},
+      {"blankDescriptions", true,
+       crlfLines({pictureLine("GONE.GIF"), "  ", pictureLine("KEEP.GIF"), "         "}), true},
+      {"oneDescription", true,
+       crlfLines({pictureLine("GONE.GIF"), "  ", pictureLine("KEEP.GIF"), "         kept"}), false},
   };
   writePicture("KEEP.GIF");
   writePicture("NEW.GIF", 2001, 2, 3, 4, 5);
@@ -182,7 +185,8 @@ TEST_F(BuildSequenceTest, ABackupCopyThatCannotBeMadeStopsTheBuildOnlyForDescrip
     for (const std::string& text : box.texts)
       if (text.find("Cannot") != std::string::npos && (failures.empty() || failures.back() != text))
         failures.push_back(text);
-    EXPECT_EQ(failures, c.catalogueExists ? std::vector<std::string>{CANNOT_CREATE} : std::vector<std::string>{});
+    EXPECT_EQ(failures, c.catalogueExists ? std::vector<std::string>{CANNOT_CREATE}
+                                          : std::vector<std::string>{});
     EXPECT_EQ(catalogueBytes(), c.builds ? newCatalogue(EMPTY) : c.catalogue);
     EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.TMP")), stale);
     EXPECT_TRUE(leftovers().empty());

@@ -32,8 +32,10 @@ class SavedVariable {
     if (const char* value = std::getenv(name)) value_ = value;
   }
   ~SavedVariable() {
-    if (value_) setenv(name_, value_->c_str(), 1);
-    else unsetenv(name_);
+    if (value_)
+      setenv(name_, value_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -53,7 +55,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 class WatchedDisplay : public Display {
  public:
   explicit WatchedDisplay(std::string log) : log_(std::move(log)) {}
-  void enterFullScreen(const ConsoleState&) override { events.push_back("enter after " + logged()); }
+  void enterFullScreen(const ConsoleState&) override {
+    events.push_back("enter after " + logged());
+  }
   void leaveFullScreen() override { events.push_back("leave after " + logged()); }
   void flush(const ConsoleState&) override {}
   void workTick(const ConsoleState&) override {}
@@ -77,7 +81,9 @@ class ViewCommandTest : public ::testing::Test {
     std::free(old);
     ASSERT_EQ(chdir(scratch.file("run").c_str()), 0);
     unsetenv("COMSPEC");
-    setenv("PATH", (scratch.file("bin") + ":" + (savedPath.empty() ? "/usr/bin:/bin" : savedPath)).c_str(), 1);
+    setenv("PATH",
+           (scratch.file("bin") + ":" + (savedPath.empty() ? "/usr/bin:/bin" : savedPath)).c_str(),
+           1);
     resetForCatalogueTest(scratch);
     settlePictureDirectory(pictures.c_str());
     setDisplay(&display);
@@ -94,7 +100,8 @@ class ViewCommandTest : public ::testing::Test {
     writeWholeFile(scratch.file("run/" + name),
                    "@ECHO OFF\r\n"
                    "REM one line per argument, so a split path shows\r\n"
-                   "for a in \"$@\"; do printf '[%%s]\\n' \"$a\"; done >> " + log + "\r\n");
+                   "for a in \"$@\"; do printf '[%%s]\\n' \"$a\"; done >> " +
+                       log + "\r\n");
   }
   std::vector<std::string> logged() const {
     return fileExists(log) ? linesOf(readWholeFile(log)) : std::vector<std::string>{};
@@ -151,9 +158,9 @@ TEST_F(ViewCommandTest, MarkedPicturesComeInCatalogueOrderWithTheirFullNames) {
   mark({5, 0, 3, 1, 4});         // marking order is not viewing order
   viewMarkedPictures();
 
-  EXPECT_EQ(logged(), (std::vector<std::string>{shown("LONGNAME.GIF"), shown("CAT.GIF"),
-                                                  shown("BAD.GIF"), shown("dog.gif"),
-                                                  shown("X.GIF")}));
+  EXPECT_EQ(logged(),
+            (std::vector<std::string>{shown("LONGNAME.GIF"), shown("CAT.GIF"), shown("BAD.GIF"),
+                                      shown("dog.gif"), shown("X.GIF")}));
   expectNoMarks();
 }
 
@@ -162,14 +169,16 @@ TEST_F(ViewCommandTest, FileNamesReachTheViewerAsPlainArgumentsAndRunNothing) {
   // Commands that would run if a name were pasted into the script.
   const std::string ran = scratch.file("ran");
   for (const char* command : {"MK", "MK.GIF", "id.GIF"})
-    writeWholeFile(scratch.file(std::string("bin/") + command), "#!/bin/sh\necho \"$0\" >> " + ran + "\n");
+    writeWholeFile(scratch.file(std::string("bin/") + command),
+                   "#!/bin/sh\necho \"$0\" >> " + ran + "\n");
   for (const char* command : {"MK", "MK.GIF", "id.GIF"})
     ASSERT_EQ(chmod(scratch.file(std::string("bin/") + command).c_str(), 0755), 0);
 
-  const std::vector<std::string> names = {"$(MK)", "`MK`", "A&MK", "X;MK", "IT'S", "(A)|MK",
-                                          "$HOME", "%1%%", "*", "\"A\"<B>"};
+  const std::vector<std::string> names = {"$(MK)",  "`MK`",  "A&MK", "X;MK", "IT'S",
+                                          "(A)|MK", "$HOME", "%1%%", "*",    "\"A\"<B>"};
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const std::string& name : names) pairs.emplace_back(makeEntryLine(name), makeDescriptionLine(""));
+  for (const std::string& name : names)
+    pairs.emplace_back(makeEntryLine(name), makeDescriptionLine(""));
   pairs.emplace_back(makeEntryLine(";id"), makeDescriptionLine(""));
   fillEntryTable(pairs);
   for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = MARKED;
@@ -229,7 +238,8 @@ TEST_F(ViewCommandTest, BatchFileForms) {
       {"a quoted \"%1\"", "ZANTORV.BAT", "@echo off\r\nprintf '[%%s]\\n' \"%1\" >> LOG\r\n"},
       {"%% makes one percent sign", "ZANTORV.BAT",
        "@ECHO OFF\r\nprintf '[%%s] 100%%%%\\n' %1 >> LOG\r\n"},
-      {"the last line without its line end", "zantorv.bat", "@ECHO OFF\r\nprintf '[%%s]\\n' %1 >> LOG"},
+      {"the last line without its line end", "zantorv.bat",
+       "@ECHO OFF\r\nprintf '[%%s]\\n' %1 >> LOG"},
       {"text after Ctrl-Z is not run", "ZANTORV.BAT",
        "printf '[%%s]\\n' %1 >> LOG\r\n\x1aprintf 'after the end\\n' >> LOG\r\n"},
   };

@@ -28,8 +28,8 @@ void BoxRecorder::look() {
   }
   // Only a write that has just ended on the text line counts, so the old
   // text that a box still shows while it is being drawn again is not taken.
-  bool justWritten = console.cursorRow == 12 &&
-                     console.cursorColumn == 22 + static_cast<int>(text.size());
+  bool justWritten =
+      console.cursorRow == 12 && console.cursorColumn == 22 + static_cast<int>(text.size());
   if (!justWritten) text.clear();
   if (!text.empty()) texts.push_back(text);
   if (!text.empty() && text != showing_) messages_.push_back(text);
@@ -76,7 +76,8 @@ void BuilderTest::writePicture(const std::string& name, int year, int month, int
   setFileTime(scratch.file(name), year, month, day, hour, minute);
 }
 
-const std::string BuildSequenceTest::KEPT = "         Kept, character for character: \xB0\xFB ~ 100%";
+const std::string BuildSequenceTest::KEPT =
+    "         Kept, character for character: \xB0\xFB ~ 100%";
 const std::string BuildSequenceTest::EMPTY = "  ";
 
 void BuildSequenceTest::prepareRebuild() {
@@ -98,8 +99,7 @@ std::string BuildSequenceTest::newCatalogue(const std::string& keptDescription) 
                     pictureLine("NEW.GIF", "02-03-01   4:05a"), EMPTY});
 }
 
-std::string pictureLine(const std::string& name, const char* dateTime,
-                                     std::size_t size) {
+std::string pictureLine(const std::string& name, const char* dateTime, std::size_t size) {
   std::string::size_type dot = name.find('.');
   char line[128];
   std::snprintf(line, sizeof line, "%-8s %3s  89a    2x  2x2   GS  %7zu  %s",

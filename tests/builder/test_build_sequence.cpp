@@ -28,7 +28,8 @@ TEST_F(BuildSequenceTest, AnUnreadableCatalogueIsLeftAsItWas) {
   const int result = runAsUnprivileged([&] {
     buildCatalogue(Descriptions::empty);
     const std::vector<std::string>& shown = box.messages();
-    bool refused = std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
+    bool refused =
+        std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
     return refused ? 0 : 1;
   });
   EXPECT_EQ(result, 0);
@@ -47,7 +48,8 @@ TEST_F(BuildSequenceTest, AnUnlistableDirectoryLeavesTheCatalogueAsItWas) {
   const int result = runAsUnprivileged([&] {
     buildCatalogue(Descriptions::empty);
     const std::vector<std::string>& shown = box.messages();
-    bool refused = std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
+    bool refused =
+        std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
     return refused && !box.showed("         Sorting entries..00%") ? 0 : 1;
   });
   ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);

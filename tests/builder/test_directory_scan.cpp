@@ -91,7 +91,8 @@ TEST_F(DirectoryScanTest, AScanFileThatCannotBeMadeLeavesTheCatalogueAlone) {
   buildCatalogue(Descriptions::empty);
   EXPECT_EQ(catalogueBytes(), old);
   EXPECT_FALSE(fileExists(scratch.file("ZANTOR.TMP")));
-  EXPECT_EQ(std::count(box.messages().begin(), box.messages().end(), "       Cannot open ZANTOR.CAT"), 2);
+  EXPECT_EQ(
+      std::count(box.messages().begin(), box.messages().end(), "       Cannot open ZANTOR.CAT"), 2);
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(leftovers().empty());
 }
@@ -163,8 +164,9 @@ TEST_P(ScanFileSwap, TheMergeReadsOnlyWhatTheScanWrote) {
     struct stat status {};
     if (name.empty() || stat(name.c_str(), &status) != 0) return 1;
     if ((status.st_mode & 077) != 0) result |= 2;  // others could rewrite its lines
-    bool swapped = GetParam().byLink ? unlink(name.c_str()) == 0 && symlink(planted.c_str(), name.c_str()) == 0
-                                     : rename(planted.c_str(), name.c_str()) == 0;
+    bool swapped = GetParam().byLink
+                       ? unlink(name.c_str()) == 0 && symlink(planted.c_str(), name.c_str()) == 0
+                       : rename(planted.c_str(), name.c_str()) == 0;
     if (!swapped) return 4;
     sortAndMerge(std::move(scan), Descriptions::empty);
     return result;

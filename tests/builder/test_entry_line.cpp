@@ -84,9 +84,8 @@ TEST(EntryLine, IsSixtyCharactersAndANewlineWhenEveryValueFits) {
   for (const char* name : {"A.GIF", "ABCDEFGH.GIF", "A.B"}) {
     SCOPED_TRACE(name);
     for (bool rejected : {false, true}) {
-      const std::string line =
-          formatEntryLine(name, rejected ? nullptr : &one, 9999999, dosDate(2107, 12, 31),
-                          dosTime(23, 58));
+      const std::string line = formatEntryLine(name, rejected ? nullptr : &one, 9999999,
+                                               dosDate(2107, 12, 31), dosTime(23, 58));
       EXPECT_EQ(line.size(), 62u);  // 2107 shows as 107
       const std::string line2 =
           formatEntryLine(name, rejected ? nullptr : &one, 1, dosDate(2099, 12, 31), dosTime(0, 0));

@@ -93,8 +93,10 @@ class KilledBuild : public KilledCatalogueWrite {
     scanFiles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(work.path())) {
       std::string name = entry.path().filename().string();
-      if (isScanFileName(name)) ++scanFiles;
-      else if (name[0] != '.') names.push_back(name);
+      if (isScanFileName(name))
+        ++scanFiles;
+      else if (name[0] != '.')
+        names.push_back(name);
     }
     return names;
   }

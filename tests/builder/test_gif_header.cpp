@@ -1,6 +1,6 @@
 // The GIF header reader over pictures the tests make: facts, the three failures, the bytes it reads.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "builder/gif_header.h"
@@ -39,7 +39,7 @@ std::string withBlocks(GifLayout layout, std::vector<std::string> blocks, bool i
 }
 
 std::vector<HeaderCase> headerCases() {
-  GifLayout gif89;  // 2x2, two colours, global table
+  GifLayout gif89;                             // 2x2, two colours, global table
   GifLayout noTable = layout87(16, 16, 0x03);  // 16 colours announced, no table
   noTable.interlaced = true;
   noTable.withImageData = false;
@@ -65,7 +65,9 @@ std::vector<HeaderCase> headerCases() {
   GifLayout nul = gif89;
   nul.signature = std::string("GIF8\0a", 6);
   GifLayout high = gif89;
-  high.signature = "GIF\xFF" "9a";
+  high.signature =
+      "GIF\xFF"
+      "9a";
   GifLayout noF = gif89;
   noF.signature = "GABCDE";
   GifLayout twice = gif89;
@@ -73,12 +75,14 @@ std::vector<HeaderCase> headerCases() {
 
   return {
       {"gif87a", makeGif(layout87(640, 480, 0xF7)), 0, "87a", 640, 480, 256, 'G', 'S'},
-      {"gif89a", withBlocks(gif89, {graphicControlExtension(10)}, true), 0, "89a", 2, 2, 2, 'G', 'I'},
+      {"gif89a", withBlocks(gif89, {graphicControlExtension(10)}, true), 0, "89a", 2, 2, 2, 'G',
+       'I'},
       {"noGlobalTable", makeGif(noTable), 0, "87a", 16, 16, 16, 'L', 'I'},
       {"commaInColourTable", makeGif(commaTable), 0, "89a", 2, 2, 2, 'G', 'I'},
-      {"commaInComment", withBlocks(gif89, {commentExtension(digits)}, true), 0, "89a", 2, 2, 2, 'G', 'I'},
-      {"longXmpPacket", withBlocks(gif89, {xmpExtension(5000), graphicControlExtension()}, false), 0,
-       "89a", 2, 2, 2, 'G', 'S'},
+      {"commaInComment", withBlocks(gif89, {commentExtension(digits)}, true), 0, "89a", 2, 2, 2,
+       'G', 'I'},
+      {"longXmpPacket", withBlocks(gif89, {xmpExtension(5000), graphicControlExtension()}, false),
+       0, "89a", 2, 2, 2, 'G', 'S'},
       {"xmpThenComment", withBlocks(gif89, {xmpExtension(4100), commentExtension(digits)}, true), 0,
        "89a", 2, 2, 2, 'G', 'I'},
       {"endsWithinImageDescriptor", cut, 0, "89a", 2, 2, 2, 'G', 'I'},

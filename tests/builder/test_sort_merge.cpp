@@ -47,8 +47,8 @@ TEST(CompareKeys, ComparesTheNameFieldAsUnsignedBytes) {
     int sign;
   } cases[] = {
       {"A        GIF  87a", "AB       GIF  87a", -1},  // the filling blank sorts first
-      {"CAT      GIF  1", "CAT      gif  1", -1},     // the extension is part of the key
-      {"CAT      GIF  1", "CAT      Gif  1", -1},     // all of it
+      {"CAT      GIF  1", "CAT      gif  1", -1},      // the extension is part of the key
+      {"CAT      GIF  1", "CAT      Gif  1", -1},      // all of it
       {"CAT      GIf  1", "CAT      GIF  1", 1},
       {"CAT      GIF  87a 1", "CAT      GIF  89a 2", 0},  // nothing after the name field
       {"CAT      GIF", "CAT      GIF", 0},
@@ -79,9 +79,9 @@ TEST_F(SortMergeTest, SortsByNameWhateverTheScanOrder) {
 
 TEST_F(SortMergeTest, KeepsDescriptionsOfPicturesStillThereAndOnlyThose) {
   const std::string kept = "         Kept, byte for byte: \xB0\xFB ~ 100%";
-  writeBackup(crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat",
-                         line("CAT.Gif"), "  small cat", line("CAT.gif"), "  kitten",
-                         line("GONE.GIF"), "  vanished", line("KEEP.GIF"), kept}));
+  writeBackup(crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat", line("CAT.Gif"),
+                         "  small cat", line("CAT.gif"), "  kitten", line("GONE.GIF"), "  vanished",
+                         line("KEEP.GIF"), kept}));
   writeScanFile({line("NEW.GIF"), line("KEEP.GIF"), line("CAT.Gif"), line("CAT.gif"),
                  line("CAT.GIF"), line("CAT.GIf")});
   merge(Descriptions::kept);
@@ -177,7 +177,8 @@ void exchangeSort(std::vector<std::string>& lines) {
 
 std::vector<std::string> randomNames(int count, unsigned seed) {
   std::mt19937 random(seed);
-  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-!#$%&'()@^`{}~abcdefghijklmnopqrstuvwxyz";
+  const std::string letters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-!#$%&'()@^`{}~abcdefghijklmnopqrstuvwxyz";
   std::vector<std::string> names;
   std::vector<std::string> seen;
   while (static_cast<int>(names.size()) < count) {
@@ -228,7 +229,8 @@ TEST_F(SortMergeTest, SortEntryLinesOrdersTheSortTableAroundTheLimit) {
   for (int n : {699, 700, 701, 1024, 1025}) {
     SCOPED_TRACE(n);
     std::vector<std::string> lines;
-    for (const std::string& name : randomNames(n, static_cast<unsigned>(n))) lines.push_back(line(name) + "\n");
+    for (const std::string& name : randomNames(n, static_cast<unsigned>(n)))
+      lines.push_back(line(name) + "\n");
     std::vector<LineBlock> sortTable;
     for (const std::string& text : lines) {
       LineBlock block = LineBlock::allocate();

@@ -76,14 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Empty", "", {}},
         LoadCase{"TwoLines", "CAT      GIF\r\n  A cat\r\n", {{"CAT      GIF\n", "  A cat\n"}}},
         LoadCase{"LineFeedOnly", "A\nB\nC\nD\n", {{"A\n", "B\n"}, {"C\n", "D\n"}}},
-        LoadCase{"CtrlZEndsTheData", "A\r\nB\r\n\x1a" "C\r\nD\r\n", {{"A\n", "B\n"}}},
+        LoadCase{"CtrlZEndsTheData",
+                 "A\r\nB\r\n\x1a"
+                 "C\r\nD\r\n",
+                 {{"A\n", "B\n"}}},
         LoadCase{"NulDroppedLikeCr", std::string("AB\0CD\r\nE\0\r\n", 11), {{"ABCD\n", "E\n"}}},
         // 79 characters fill the buffer: the line end is read as a line of its
         // own, and the pairing shifts from there on.
         LoadCase{"SeventyNineCharacters", X79 + "\r\nD\r\n", {{X79, "\n"}, {"D\n", "  \n"}}},
-        LoadCase{"SeventyEightCharacters", X79.substr(1) + "\r\nD\r\n", {{X79.substr(1) + "\n", "D\n"}}},
+        LoadCase{
+            "SeventyEightCharacters", X79.substr(1) + "\r\nD\r\n", {{X79.substr(1) + "\n", "D\n"}}},
         LoadCase{"LastLineWithoutLineEnd", "A\r\nB", {{"A\n", "B"}}},
-        LoadCase{"EntryLineWithoutDescription", "A\r\nB\r\nC\r\n", {{"A\n", "B\n"}, {"C\n", "  \n"}}}),
+        LoadCase{
+            "EntryLineWithoutDescription", "A\r\nB\r\nC\r\n", {{"A\n", "B\n"}, {"C\n", "  \n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(LoadCases, FillsTheTableAndRedrawsTheFrame) {
@@ -188,7 +193,8 @@ TEST_F(LoadTest, MoreThanSevenHundredPairsKeepTheRestAsTail) {
   EXPECT_EQ(loadCatalogue(), 0);
   EXPECT_EQ(catalogue.entryCount, MAX_ENTRIES);
   EXPECT_EQ(blocksInUse(), 2 * MAX_ENTRIES);
-  EXPECT_EQ(blockText(catalogue.entryTable[69][9].descriptionBlock), descriptionLineFor(699) + "\n");
+  EXPECT_EQ(blockText(catalogue.entryTable[69][9].descriptionBlock),
+            descriptionLineFor(699) + "\n");
   EXPECT_EQ(catalogue.tail, entryLineFor(700) + "\n" + std::string(100, 'y') + "\nlast");
   EXPECT_EQ(frameCount(), "700");
   EXPECT_EQ(log.messages, std::vector<std::string>{"  Only the first 700 entries shown."});

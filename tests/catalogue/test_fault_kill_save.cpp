@@ -39,7 +39,8 @@ class KilledSave : public KilledCatalogueWrite {
     ASSERT_EQ(loadCatalogue(), 0);
     ASSERT_EQ(catalogue.entryCount, MAX_ENTRIES);
     // Every seventh description edited, so the new file differs all through.
-    for (int n = 0; n < MAX_ENTRIES; n += 7) setDescription(n, "         Edited " + std::to_string(n) + "\n");
+    for (int n = 0; n < MAX_ENTRIES; n += 7)
+      setDescription(n, "         Edited " + std::to_string(n) + "\n");
     catalogue.editCount = 5;
   }
   void TearDown() override {

@@ -40,14 +40,15 @@ TEST_P(PictureDirectoryTest, IsTheArgumentWithOneSlashOrTheCurrentDirectory) {
   EXPECT_EQ(catalogueFilePath(".CAT"), expected + "ZANTOR.CAT");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, PictureDirectoryTest,
-    ::testing::Values(DirectoryCase{nullptr, "@"}, DirectoryCase{"", "@"},
-                      DirectoryCase{"pics", "pics/"}, DirectoryCase{"my pics/old", "my pics/old/"},
-                      DirectoryCase{"/srv/pics", "/srv/pics/"},
-                      DirectoryCase{"/srv/pics/", "/srv/pics/"}, DirectoryCase{"/", "/"},
-                      DirectoryCase{"-?", "-?/"}, DirectoryCase{"/h", "/h/"},
-                      DirectoryCase{"a\\b", "a\\b/"}));
+INSTANTIATE_TEST_SUITE_P(Arguments, PictureDirectoryTest,
+                         ::testing::Values(DirectoryCase{nullptr, "@"}, DirectoryCase{"", "@"},
+                                           DirectoryCase{"pics", "pics/"},
+                                           DirectoryCase{"my pics/old", "my pics/old/"},
+                                           DirectoryCase{"/srv/pics", "/srv/pics/"},
+                                           DirectoryCase{"/srv/pics/", "/srv/pics/"},
+                                           DirectoryCase{"/", "/"}, DirectoryCase{"-?", "-?/"},
+                                           DirectoryCase{"/h", "/h/"},
+                                           DirectoryCase{"a\\b", "a\\b/"}));
 
 // At the root the current directory already ends in '/': it is not doubled.
 TEST(PictureDirectoryRoot, CurrentDirectoryAtTheRootIsOneSlash) {

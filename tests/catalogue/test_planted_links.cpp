@@ -107,7 +107,8 @@ TEST_P(PlantedFiles, ACatalogueLinkIsFollowedOnlyWhenItIsTheRunnersOwn) {
     if (loadCatalogue() != -1 || catalogue.entryCount != 0) return 1;
     if (copyCatalogueToBackup() != BackupResult::catalogueUnreadable) return 2;
     if (saveChanges()) return 3;
-    if (log.messages != std::vector<std::string>{NOT_FOUND, COPYING, WRITING, CANNOT_OPEN}) return 4;
+    if (log.messages != std::vector<std::string>{NOT_FOUND, COPYING, WRITING, CANNOT_OPEN})
+      return 4;
     return 0;
   });
   EXPECT_EQ(refused, 0);

@@ -1,11 +1,11 @@
 // Saving the table over ZANTOR.CAT, the once-per-run backup copy, and the failures that leave both files whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,9 +91,9 @@ TEST_F(SaveTest, FirstSaveCopiesThenWritesSecondOnlyWrites) {
   EXPECT_EQ(catalogue.backupMade, 1);
   EXPECT_EQ(catalogue.editCount, 4);  // the callers reset it
   EXPECT_EQ(backupFile(), original);
-  std::string expected = entryLineFor(0) + "\r\n" + descriptionLineFor(0) + "\r\n" + entryLineFor(1) +
-                         "\r\n         A new description\r\n" + entryLineFor(2) + "\r\n" +
-                         descriptionLineFor(2) + "\r\n";
+  std::string expected = entryLineFor(0) + "\r\n" + descriptionLineFor(0) + "\r\n" +
+                         entryLineFor(1) + "\r\n         A new description\r\n" + entryLineFor(2) +
+                         "\r\n" + descriptionLineFor(2) + "\r\n";
   EXPECT_EQ(catalogueFile(), expected);
 
   log.messages.clear();
@@ -121,13 +121,13 @@ const std::string X100(100, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RoundTrips,
-    ::testing::Values(
-        RoundTripCase{"LineFeedOnly", "A\nB\nC\nD\n", "A\r\nB\r\nC\r\nD\r\n"},
-        RoundTripCase{"DescriptionWithoutLineEnd", "A\r\nB", "A\r\nB"},
-        RoundTripCase{"EmptyCatalogue", "", ""},
-        // A line longer than a buffer is two pieces that join again.
-        RoundTripCase{"OverLongLine", "A\r\n" + X100 + "\r\nB\r\n", "A\r\n" + X100 + "\r\nB\r\n"},
-        RoundTripCase{"CtrlZAndCrDropped", "A\r\r\nB\r\n\x1aJUNK", "A\r\nB\r\n"}),
+    ::testing::Values(RoundTripCase{"LineFeedOnly", "A\nB\nC\nD\n", "A\r\nB\r\nC\r\nD\r\n"},
+                      RoundTripCase{"DescriptionWithoutLineEnd", "A\r\nB", "A\r\nB"},
+                      RoundTripCase{"EmptyCatalogue", "", ""},
+                      // A line longer than a buffer is two pieces that join again.
+                      RoundTripCase{"OverLongLine", "A\r\n" + X100 + "\r\nB\r\n",
+                                    "A\r\n" + X100 + "\r\nB\r\n"},
+                      RoundTripCase{"CtrlZAndCrDropped", "A\r\r\nB\r\n\x1aJUNK", "A\r\nB\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(RoundTrips, CopyAndSaveWriteTheTextBack) {
@@ -262,7 +262,8 @@ class Refusals : public SaveTest, public ::testing::WithParamInterface<RefusalCa
 INSTANTIATE_TEST_SUITE_P(
     ReadOnly, Refusals,
     ::testing::Values(RefusalCase{"File", 0444, 0777, {COPYING, WRITING, CANNOT_OPEN}},
-                      RefusalCase{"Directory", 0666, 0555, {COPYING, CANNOT_CREATE, WRITING, CANNOT_OPEN}}),
+                      RefusalCase{
+                          "Directory", 0666, 0555, {COPYING, CANNOT_CREATE, WRITING, CANNOT_OPEN}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Refusals, ChangeNothing) {
@@ -287,8 +288,10 @@ TEST_P(Refusals, ChangeNothing) {
   chmod(directory.path().c_str(), 0777);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(catalogueFile(), original);
-  if (GetParam().directoryMode == 0555) EXPECT_EQ(backupFile(), "old backup\r\n");
-  else EXPECT_EQ(backupFile(), original);
+  if (GetParam().directoryMode == 0555)
+    EXPECT_EQ(backupFile(), "old backup\r\n");
+  else
+    EXPECT_EQ(backupFile(), original);
   EXPECT_TRUE(hiddenFiles(directory).empty());
 }
 
@@ -391,7 +394,8 @@ TEST_F(SaveTest, RescueWriteTakesTableAndTailAndShowsNothing) {
   setDescription(699, "  rescued\n");
   EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), 0);
   std::string expected = catalogueText(701);
-  expected.replace(expected.find(descriptionLineFor(699)), descriptionLineFor(699).size(), "  rescued");
+  expected.replace(expected.find(descriptionLineFor(699)), descriptionLineFor(699).size(),
+                   "  rescued");
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.SAV")), expected);
   EXPECT_EQ(catalogueFile(), catalogueText(701));
   EXPECT_TRUE(log.messages.empty());

@@ -42,7 +42,8 @@ std::vector<Highlight> highlights(const std::string& withAttributes) {
         std::istringstream parameters(line.substr(i + 2, end - i - 2));
         std::string parameter;
         while (std::getline(parameters, parameter, ';')) {
-          if (parameter == "47") grey = true;
+          if (parameter == "47")
+            grey = true;
           else if (parameter.empty() || parameter == "0" || parameter == "49" ||
                    (parameter.size() == 2 && parameter[0] == '4'))
             grey = false;
@@ -159,7 +160,8 @@ TEST(CatalogueEndToEnd, ASecondRunAsksBeforeReplacingWhatTheFirstSaved) {
 
   describeFirstEntry(first, "Saved by the first run");
   first.sendKeys({"w"});
-  ASSERT_TRUE(waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Saved by the first run")));
+  ASSERT_TRUE(
+      waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Saved by the first run")));
   const std::string firstSaved = first.readFile("pics/ZANTOR.CAT");
   endZantor(first);
 
@@ -188,8 +190,10 @@ TEST(CatalogueEndToEnd, ASecondRunAsksBeforeReplacingWhatTheFirstSaved) {
   second.sendKeys({"w"});
   ASSERT_TRUE(second.waitForText(CHANGED)) << second.capture();
   second.sendKeys({"y"});
-  ASSERT_TRUE(waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Typed in the second run")));
-  EXPECT_EQ(first.readFile("pics/ZANTOR.TMP"), firstSaved) << "the overwritten catalogue is the backup";
+  ASSERT_TRUE(
+      waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Typed in the second run")));
+  EXPECT_EQ(first.readFile("pics/ZANTOR.TMP"), firstSaved)
+      << "the overwritten catalogue is the backup";
   ASSERT_TRUE(second.waitForGone("Writing ZANTOR.CAT")) << second.capture();
   endZantor(second);
 }

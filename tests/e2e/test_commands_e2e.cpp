@@ -30,7 +30,8 @@ TEST(CommandsEndToEnd, DescriptionTypedWithEIsShownAndSavedWithW) {
 
   tmux.sendKeys({"Down", "e"});
   ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) { return tmux.row(6).empty(); }))
-      << "the description row is cleared for the input\n" << tmux.capture();
+      << "the description row is cleared for the input\n"
+      << tmux.capture();
   tmux.sendText("A sunny beach");
   ASSERT_TRUE(tmux.waitForText("           A sunny beach")) << tmux.capture();
   EXPECT_EQ(tmux.row(6), "           A sunny beach");
@@ -60,9 +61,11 @@ TEST(CommandsEndToEnd, EnterShowsTheMarkedPicturesThroughTheViewerBatchFile) {
   tmux.writeFile("ZANTORV.BAT",
                  "@ECHO OFF\r\n"
                  "REM log the picture, then show it until a line is typed\r\n"
-                 "printf '%%s\\n' %1 >> " + tmux.path("viewed.log") + "\r\n"
-                 "echo VIEWING %1\r\n"
-                 "read answer\r\n");
+                 "printf '%%s\\n' %1 >> " +
+                     tmux.path("viewed.log") +
+                     "\r\n"
+                     "echo VIEWING %1\r\n"
+                     "read answer\r\n");
   startZantor(tmux);
 
   ASSERT_EQ(tmux.paneFormat("#{alternate_on}"), "1");
@@ -138,9 +141,13 @@ TEST(CommandsEndToEnd, NothingWrittenOnTheTerminalDuringPrintingStaysThere) {
   const std::string before = tmux.capture();
   const std::string paneTerminal = tmux.paneFormat("#{pane_tty}");
   ASSERT_FALSE(paneTerminal.empty());
-  tmux.writeFile("bin/lp", "#!/bin/sh\necho FROM-LP > /dev/tty\n"
-                           "printf '\\033[3;5HPAST-THE-SESSION' > " + paneTerminal + "\n"
-                           "cat > /dev/null\ntouch " + TmuxSession::shellQuote(tmux.path("printed")) + "\n");
+  tmux.writeFile("bin/lp",
+                 "#!/bin/sh\necho FROM-LP > /dev/tty\n"
+                 "printf '\\033[3;5HPAST-THE-SESSION' > " +
+                     paneTerminal +
+                     "\n"
+                     "cat > /dev/null\ntouch " +
+                     TmuxSession::shellQuote(tmux.path("printed")) + "\n");
   ASSERT_EQ(chmod(tmux.path("bin/lp").c_str(), 0755), 0);
 
   tmux.sendKeys({"p"});

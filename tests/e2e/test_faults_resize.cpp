@@ -1,6 +1,6 @@
 // End to end in tmux: the terminal shrunk and grown while browsing, a large terminal, and a storm of resizes during a build.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,13 +56,15 @@ TEST(ResizeEndToEnd, SmallTerminalWhileBrowsingShowsTheNoticeThenTheSameScreen) 
   ASSERT_TRUE(tmux.waitForScreen(onlyTheSizeNotice)) << tmux.capture();
   tmux.resize(80, 25);
   ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) { return screen == before; }))
-      << "before:\n" << before << "\nafter:\n" << tmux.capture();
+      << "before:\n"
+      << before << "\nafter:\n"
+      << tmux.capture();
   EXPECT_EQ(tmux.captureWithAttributes(), beforeWithAttributes);
 
   tmux.sendKeys({"Down"});
-  ASSERT_TRUE(tmux.waitForScreen(
-      [&](const std::string&) { return tmux.captureWithAttributes() != beforeWithAttributes; }))
-      << "the highlight did not move";
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    return tmux.captureWithAttributes() != beforeWithAttributes;
+  })) << "the highlight did not move";
   EXPECT_EQ(tmux.row(9).rfind("\u221a PIC00013 GIF", 0), 0u) << tmux.capture();
   endZantor(tmux);
 }
@@ -76,13 +78,14 @@ TEST(ResizeEndToEnd, LargeTerminalShowsTheScreenAtTheTopLeft) {
   const std::vector<std::string> large = linesOf(tmux.capture());
   ASSERT_GE(large.size(), 25u);
   ASSERT_LE(large.size(), 60u);
-  for (std::size_t row = 25; row < large.size(); ++row) EXPECT_EQ(large[row], "") << "row " << row + 1;
+  for (std::size_t row = 25; row < large.size(); ++row)
+    EXPECT_EQ(large[row], "") << "row " << row + 1;
 
   tmux.resize(80, 25);
   const auto sameAsLarge = [&](const std::string& screen) {
     std::vector<std::string> lines = linesOf(screen);
-    return lines.size() == 25 && std::equal(lines.begin(), lines.end(), large.begin(),
-                                            large.begin() + 25);
+    return lines.size() == 25 &&
+           std::equal(lines.begin(), lines.end(), large.begin(), large.begin() + 25);
   };
   // Equal rows at 80x25 also show that nothing stood beyond column 80.
   ASSERT_TRUE(tmux.waitForScreen(sameAsLarge)) << tmux.capture();
@@ -124,7 +127,7 @@ TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
 
   // Two bursts of 25 resizes, each one tmux command list with a short pause
   // between its resizes, so the server spreads them out; the last is 80x25.
-  const std::vector<std::pair<int, int>> sizes = {{70, 20}, {120, 40}, {80, 25}, {79, 25},
+  const std::vector<std::pair<int, int>> sizes = {{70, 20}, {120, 40}, {80, 25},  {79, 25},
                                                   {80, 24}, {200, 60}, {100, 30}, {40, 10}};
   const std::string pane = tmux.paneFormat("#{pane_id}");
   const auto burst = [&](int first) {
@@ -182,7 +185,8 @@ TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
            screen[23].find("700 GIF(s) found") != std::string::npos;
   });
   EXPECT_TRUE(right) << tmux.capture();
-  for (int row = 3; row <= 22; ++row) EXPECT_EQ(screen[row - 1], expected[row - 1]) << "row " << row;
+  for (int row = 3; row <= 22; ++row)
+    EXPECT_EQ(screen[row - 1], expected[row - 1]) << "row " << row;
   EXPECT_EQ(screen[2].rfind("  P0000000 GIF", 0), 0u);
   EXPECT_NE(screen[0].find("ZANTOR v1.0"), std::string::npos);
   EXPECT_EQ(tmux.capture().find(SIZE_NOTICE), std::string::npos);

@@ -79,8 +79,8 @@ class HostileEndToEnd : public ::testing::Test {
 // leading '-' among them. Pasted into a command line, several would run the
 // markers MARK or MARK.GIF, or hand the viewer a different argument list.
 const std::vector<std::string> HOSTILE_NAMES = {
-    "$(MARK).GIF", "`MARK`.GIF", "A&MARK.GIF", "'Q'!.GIF",    "~@^.GIF",
-    "{MARK}.GIF",  "#%1%%.GIF",  "-RF.GIF",    "$HOME.GIF",   "%0&MARK.GIF",
+    "$(MARK).GIF", "`MARK`.GIF", "A&MARK.GIF", "'Q'!.GIF",  "~@^.GIF",
+    "{MARK}.GIF",  "#%1%%.GIF",  "-RF.GIF",    "$HOME.GIF", "%0&MARK.GIF",
 };
 
 // The name field of an entry line: the name blank-filled to 8, a blank, the extension.
@@ -94,8 +94,9 @@ std::string nameField(const std::string& name) {
 TEST_F(HostileEndToEnd, PicturesNamedWithShellCharactersAreListedAndViewedAsOneArgumentEach) {
   for (const std::string& name : HOSTILE_NAMES) writePicture(name, makeGif(GifLayout{}));
   for (const char* marker : {"bin/MARK", "bin/MARK.GIF"})
-    makeExecutable(tmux, marker, "#!/bin/sh\necho \"$0 $*\" >> " +
-                                     TmuxSession::shellQuote(tmux.path("marker.log")) + "\n");
+    makeExecutable(
+        tmux, marker,
+        "#!/bin/sh\necho \"$0 $*\" >> " + TmuxSession::shellQuote(tmux.path("marker.log")) + "\n");
   // The viewer logs how many arguments it got and the first one.
   tmux.writeFile("ZANTORV.BAT", "@ECHO OFF\r\nprintf '%%s|%%s\\n' \"$#\" %1 >> " +
                                     tmux.path("viewed.log") + "\r\n");
@@ -104,13 +105,15 @@ TEST_F(HostileEndToEnd, PicturesNamedWithShellCharactersAreListedAndViewedAsOneA
   ASSERT_TRUE(tmux.waitForText("010 GIF(s) found")) << tmux.capture();
   const std::string screen = tmux.capture();
   for (const std::string& name : HOSTILE_NAMES)
-    EXPECT_NE(screen.find("  " + nameField(name) + "  89a"), std::string::npos) << name << "\n" << screen;
+    EXPECT_NE(screen.find("  " + nameField(name) + "  89a"), std::string::npos) << name << "\n"
+                                                                                << screen;
 
   // Space marks the first nine; Enter marks and shows the tenth too.
   for (int i = 0; i < 9; ++i) tmux.sendKeys({"Space", "Down"});
   tmux.sendKeys({"Enter"});
   std::vector<std::string> expected;
-  for (const std::string& name : HOSTILE_NAMES) expected.push_back("1|" + tmux.path("pics/" + name));
+  for (const std::string& name : HOSTILE_NAMES)
+    expected.push_back("1|" + tmux.path("pics/" + name));
   std::sort(expected.begin(), expected.end());
   ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
     return linesOf(tmux.readFile("viewed.log")).size() >= expected.size();
@@ -151,9 +154,10 @@ TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSave
   for (const std::string& line : lines) catalogue += line + "\r\n";
   tmux.writeFile("pics/ZANTOR.CAT", catalogue);
   const std::string printed = tmux.path("printed");
-  makeExecutable(tmux, "bin/lp", "#!/bin/sh\ncat > " + TmuxSession::shellQuote(printed + ".part") +
-                                     " && mv " + TmuxSession::shellQuote(printed + ".part") + " " +
-                                     TmuxSession::shellQuote(printed) + "\n");
+  makeExecutable(tmux, "bin/lp",
+                 "#!/bin/sh\ncat > " + TmuxSession::shellQuote(printed + ".part") + " && mv " +
+                     TmuxSession::shellQuote(printed + ".part") + " " +
+                     TmuxSession::shellQuote(printed) + "\n");
   // With set-clipboard on, a clipboard write reaching tmux would make a paste buffer.
   start("tmux set-option -g set-clipboard on; ");
   ASSERT_TRUE(tmux.waitForText("Plain text")) << tmux.capture();
@@ -167,7 +171,8 @@ TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSave
   }
   // A few glyphs spelled out: ESC, DEL, CSI (0x9B), 0xA0 and 0xFF.
   const std::string screen = tmux.capture();
-  EXPECT_NE(screen.find("TITLE    GIF \u2190]0;PWNED and \u2190]2;PWNED\u2190\\ end"), std::string::npos)
+  EXPECT_NE(screen.find("TITLE    GIF \u2190]0;PWNED and \u2190]2;PWNED\u2190\\ end"),
+            std::string::npos)
       << screen;
   EXPECT_NE(screen.find("\u2190[2J\u2190[H del \u2302 end"), std::string::npos) << screen;
   EXPECT_NE(screen.find("\u00A2\u00A3\u00A5\u20A7\u0192 end"), std::string::npos) << screen;
@@ -176,7 +181,8 @@ TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSave
   // The frame and every other row are where they belong: nothing was cleared or moved.
   EXPECT_NE(tmux.row(1).find("ZANTOR v1.0"), std::string::npos) << screen;
   EXPECT_NE(screen.find("004 GIF(s) found"), std::string::npos) << screen;
-  for (int row = 11; row <= 22; ++row) EXPECT_EQ(tmux.row(row), "") << "row " << row << "\n" << screen;
+  for (int row = 11; row <= 22; ++row)
+    EXPECT_EQ(tmux.row(row), "") << "row " << row << "\n" << screen;
   EXPECT_EQ(title.find("PWNED"), std::string::npos) << title;
   EXPECT_EQ(tmux.tmux({"list-buffers"}), "") << "a clipboard write reached the terminal";
 

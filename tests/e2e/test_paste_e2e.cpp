@@ -75,9 +75,11 @@ TEST(PasteEndToEnd, APasteInTheListOrAtAQuestionIsDropped) {
 // the run, get a paste as plain text.
 TEST(PasteEndToEnd, AViewerAndTheShellAfterwardsGetPastesPlain) {
   TmuxSession tmux;
-  tmux.writeFile("ZANTORV.BAT", "@ECHO OFF\r\necho READY\r\nIFS= read -r line\r\nprintf '%%s\\n' \"$line\" > " +
-                                    tmux.path("viewer.log") + "\r\n");
-  startOnThreeEntries(tmux, "IFS= read -r line; printf '%s\\n' \"$line\" > " + tmux.path("shell.log"));
+  tmux.writeFile("ZANTORV.BAT",
+                 "@ECHO OFF\r\necho READY\r\nIFS= read -r line\r\nprintf '%%s\\n' \"$line\" > " +
+                     tmux.path("viewer.log") + "\r\n");
+  startOnThreeEntries(tmux,
+                      "IFS= read -r line; printf '%s\\n' \"$line\" > " + tmux.path("shell.log"));
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitForText("READY")) << tmux.capture();
   tmux.paste("in the viewer");

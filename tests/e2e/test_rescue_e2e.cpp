@@ -22,7 +22,8 @@ const int NOBODY = 65534;
 
 std::string entryLine(int n) {
   char line[64];
-  std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p", n);
+  std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p",
+                n);
   return line;
 }
 
@@ -140,7 +141,7 @@ struct UnsavedCase {
   const char* name;
   bool catalogueReadOnly;  // the run is an unprivileged user's then
   void (*steps)(TmuxSession& tmux);
-  std::string rescue;      // empty: no ZANTOR.SAV
+  std::string rescue;  // empty: no ZANTOR.SAV
 };
 
 void PrintTo(const UnsavedCase& c, std::ostream* out) { *out << c.name; }
@@ -298,7 +299,8 @@ TEST_P(RescueOfUnsavedEdits, HangUpRescuesExactlyTheUnsavedEdits) {
   TmuxSession tmux;
   const std::string pictures = makeDirectory(tmux, "pics", 0777);
   tmux.writeFile("pics/ZANTOR.CAT", twelvePairs());
-  for (int n = 0; n < 3; ++n) tmux.writeFile("pics/PIC0000" + std::to_string(n) + ".GIF", makeGif({}));
+  for (int n = 0; n < 3; ++n)
+    tmux.writeFile("pics/PIC0000" + std::to_string(n) + ".GIF", makeGif({}));
   chmod((pictures + "/ZANTOR.CAT").c_str(), c.catalogueReadOnly ? 0444 : 0666);
   const std::string command = TmuxSession::zantorCommand({pictures});
   tmux.start(c.catalogueReadOnly ? unprivileged(command) : command);
@@ -330,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TmuxSession& tmux) {
                       editEntries(tmux, 2);
                       tmux.sendKeys({"b"});
-                      ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+                      ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?"))
+                          << tmux.capture();
                       tmux.sendKeys({"n"});
                       ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?"))
                           << tmux.capture();
@@ -379,13 +382,13 @@ TEST_P(TerminationWhileWaiting, EndsAtOnceRescuesAndStopsTheChild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, TerminationWhileWaiting,
-    ::testing::Values(
-        WaitCase{"AnLpThatTakesNothing", "echo $$ > lp.pid\nexec sleep 600\n", nullptr, "p",
-                 "lp.pid"},
-        WaitCase{"AnLpThatDoesNotEnd", "cat > /dev/null\necho $$ > lp.pid\nexec sleep 600\n",
-                 nullptr, "p", "lp.pid"},
-        WaitCase{"AViewer", nullptr, "@echo $$ > viewer.pid\r\nexec sleep 600\r\n", "Enter",
-                 "viewer.pid"}),
+    ::testing::Values(WaitCase{"AnLpThatTakesNothing", "echo $$ > lp.pid\nexec sleep 600\n",
+                               nullptr, "p", "lp.pid"},
+                      WaitCase{"AnLpThatDoesNotEnd",
+                               "cat > /dev/null\necho $$ > lp.pid\nexec sleep 600\n", nullptr, "p",
+                               "lp.pid"},
+                      WaitCase{"AViewer", nullptr, "@echo $$ > viewer.pid\r\nexec sleep 600\r\n",
+                               "Enter", "viewer.pid"}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 // A build that reads large pictures is ended by the signal at once, not
@@ -435,4 +438,3 @@ TEST(RescueEndToEnd, TerminationWhileTheTerminalTakesNothingEndsAtOnce) {
   EXPECT_EQ(tmux.sttyAfterExit(), tmux.sttyBeforeStart());
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Written past the stall"));
 }
-

@@ -181,10 +181,9 @@ TEST(StartupEndToEnd, MissingDirectoryGoesThroughTheMessagesWithoutACrash) {
   const std::vector<std::string> waits = answerKeyWaitsUntilExit(tmux);
   ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
   EXPECT_EQ(tmux.exitStatus(), 0);
-  EXPECT_EQ(waits, (std::vector<std::string>{"     File ZANTOR.CAT not found.",
-                                             "       Cannot open ZANTOR.CAT",
-                                             "     File ZANTOR.CAT not found.",
-                                             "         No GIF files found."}));
+  EXPECT_EQ(waits, (std::vector<std::string>{
+                       "     File ZANTOR.CAT not found.", "       Cannot open ZANTOR.CAT",
+                       "     File ZANTOR.CAT not found.", "         No GIF files found."}));
   expectClosingNotice(linesOf(tmux.capture()));
   expectCookedMode(tmux.sttyAfterExit());
 }
@@ -203,11 +202,10 @@ TEST(StartupEndToEnd, UnreadableDirectoryGoesThroughTheMessagesWithoutACrash) {
   const std::vector<std::string> waits = answerKeyWaitsUntilExit(tmux);
   ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
   EXPECT_EQ(tmux.exitStatus(), 0);
-  EXPECT_EQ(waits, (std::vector<std::string>{"     File ZANTOR.CAT not found.",
-                                             "       Cannot open ZANTOR.CAT",
-                                             "       Cannot open ZANTOR.CAT",
-                                             "     File ZANTOR.CAT not found.",
-                                             "         No GIF files found."}));
+  EXPECT_EQ(waits, (std::vector<std::string>{
+                       "     File ZANTOR.CAT not found.", "       Cannot open ZANTOR.CAT",
+                       "       Cannot open ZANTOR.CAT", "     File ZANTOR.CAT not found.",
+                       "         No GIF files found."}));
   expectClosingNotice(linesOf(tmux.capture()));
   EXPECT_EQ(tmux.sttyAfterExit(), tmux.sttyBeforeStart());
 }

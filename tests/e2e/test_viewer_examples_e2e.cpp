@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -28,8 +28,8 @@ void putRecorder(const TmuxSession& tmux, const std::string& name, const std::st
   tmux.writeFile("bin/" + name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
                                     TmuxSession::shellQuote(tmux.path(record)) + ".part\nmv " +
                                     TmuxSession::shellQuote(tmux.path(record)) + ".part " +
-                                    TmuxSession::shellQuote(tmux.path(record)) + "\necho " +
-                                    shown + "\n");
+                                    TmuxSession::shellQuote(tmux.path(record)) + "\necho " + shown +
+                                    "\n");
   ASSERT_EQ(chmod(tmux.path("bin/" + name).c_str(), 0755), 0);
 }
 

@@ -56,9 +56,11 @@ TmuxSession::TmuxSession(const Options& options) : options_(options) {
   writeFile(base_ + "/tmux.conf",
             "set -g status off\n"
             "set -g default-shell /bin/sh\n"
-            "set -g default-terminal \"" + options_.term + "\"\n"
-            "set -g history-limit 0\n"
-            "set -g escape-time 0\n");
+            "set -g default-terminal \"" +
+                options_.term +
+                "\"\n"
+                "set -g history-limit 0\n"
+                "set -g escape-time 0\n");
   writeFile(base_ + "/run.sh", WRAPPER);
 }
 
@@ -79,8 +81,8 @@ std::string TmuxSession::resolve(const std::string& name) const {
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments, int* status) const {
-  std::vector<std::string> argv = {"/usr/bin/tmux", "-u", "-L", socket_, "-f",
-                                   base_ + "/tmux.conf"};
+  std::vector<std::string> argv = {"/usr/bin/tmux", "-u", "-L",
+                                   socket_,         "-f", base_ + "/tmux.conf"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   ProgramRun run;
   run.argv = argv;
@@ -98,10 +100,10 @@ void TmuxSession::start(const std::string& shellCommand, const std::string& dire
                                   shellQuote(where) + " " + shellQuote(shellCommand) + " " +
                                   shellQuote(base_);
   int status = 0;
-  std::string id = tmux({"new-session", "-d", "-P", "-F", "#{pane_id}", "-x",
-                         std::to_string(options_.columns), "-y", std::to_string(options_.rows),
-                         "-s", "e2e", "-c", where, paneCommand},
-                        &status);
+  std::string id =
+      tmux({"new-session", "-d", "-P", "-F", "#{pane_id}", "-x", std::to_string(options_.columns),
+            "-y", std::to_string(options_.rows), "-s", "e2e", "-c", where, paneCommand},
+           &status);
   while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
   if (status != 0 || id.empty()) throw std::runtime_error("tmux new-session failed");
   target_ = id;
@@ -163,8 +165,7 @@ bool TmuxSession::waitForGone(const std::string& text, std::chrono::milliseconds
 }
 
 void TmuxSession::resize(int columns, int rows) {
-  tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y",
-        std::to_string(rows)});
+  tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
 std::string TmuxSession::paneFormat(const std::string& format) const {

@@ -120,9 +120,9 @@ class TmuxSession {
 
   Options options_;
   std::string socket_;
-  std::string base_;     // holds the config, the wrapper's records and the scratch directory
+  std::string base_;  // holds the config, the wrapper's records and the scratch directory
   std::string scratch_;
-  std::string target_;   // the pane id
+  std::string target_;  // the pane id
   bool started_ = false;
 };
 

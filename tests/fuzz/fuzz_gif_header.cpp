@@ -38,7 +38,8 @@ Expected model(const uint8_t* data, std::size_t size) {
   expected.facts.tableLetter = (packed & 0x80) ? 'G' : 'L';
 
   // Background index and aspect ratio, then the global table.
-  std::size_t at = 11 + 2 + ((packed & 0x80) ? 3u * static_cast<unsigned>(expected.facts.colours) : 0);
+  std::size_t at =
+      11 + 2 + ((packed & 0x80) ? 3u * static_cast<unsigned>(expected.facts.colours) : 0);
   if (at > size) return expected;
   // Extensions are passed over whole; any other byte but ',' alone.
   for (;;) {

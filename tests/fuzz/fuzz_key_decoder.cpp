@@ -17,9 +17,19 @@ constexpr unsigned char ESC = 0x1B, DEL = 0x7F;
 // and the one code of every other escape sequence.
 bool isTableScanCode(int code) {
   switch (code) {
-    case KEY_HOME: case KEY_UP: case KEY_PAGE_UP: case KEY_LEFT: case KEY_RIGHT: case KEY_END:
-    case KEY_DOWN: case KEY_PAGE_DOWN: case KEY_INSERT: case KEY_DELETE: case KEY_F11:
-    case KEY_F12: case KEY_UNKNOWN_SEQUENCE:
+    case KEY_HOME:
+    case KEY_UP:
+    case KEY_PAGE_UP:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_END:
+    case KEY_DOWN:
+    case KEY_PAGE_DOWN:
+    case KEY_INSERT:
+    case KEY_DELETE:
+    case KEY_F11:
+    case KEY_F12:
+    case KEY_UNKNOWN_SEQUENCE:
       return true;
   }
   return code >= KEY_F1 && code <= KEY_F10;
@@ -29,15 +39,14 @@ bool isTableScanCode(int code) {
 // and Enter among them, Esc, and the four control codes above it that
 // Ctrl-\ Ctrl-] Ctrl-^ Ctrl-_ send), printable ASCII, and CP437's upper half.
 // Never 0 alone, never DEL.
-bool isTableCode(int code) {
-  return (code >= 1 && code <= 0x7E) || (code >= 0x80 && code <= 0xFF);
-}
+bool isTableCode(int code) { return (code >= 1 && code <= 0x7E) || (code >= 0x80 && code <= 0xFF); }
 
 // A paste from PASTE_BEGIN at `at` to its PASTE_END, which it must have, with
 // only characters between; gives the index of the end.
 std::size_t skipPaste(const std::vector<int>& codes, std::size_t at, const char* when) {
   for (++at; at < codes.size() && codes[at] != PASTE_END; ++at) {
-    if (codes[at] < 1 || codes[at] > 0xFF) fuzzFailure("%s: code %d inside a paste", when, codes[at]);
+    if (codes[at] < 1 || codes[at] > 0xFF)
+      fuzzFailure("%s: code %d inside a paste", when, codes[at]);
   }
   if (at == codes.size()) fuzzFailure("%s: a paste without its end", when);
   return at;
@@ -102,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Every key comes from at least one byte of its own.
   if (countKeys(codes, "whole stream") > size)
     fuzzFailure("%zu bytes gave more keys than bytes", size);
-  if (decodeKeyBytes(bytes) != codes) fuzzFailure("decodeKeyBytes differs from feeding byte by byte");
+  if (decodeKeyBytes(bytes) != codes)
+    fuzzFailure("decodeKeyBytes differs from feeding byte by byte");
 
   // A pause ends whatever waits: the stream cut by one decodes as its two
   // halves decoded apart.

@@ -54,7 +54,8 @@ void loadCatalogueOf(int pairs) {
   writeFuzzFile(fuzzDirectory() + "ZANTOR.CAT", reinterpret_cast<const uint8_t*>(text.data()),
                 text.size());
   if (loadCatalogue() != 0) fuzzFailure("a catalogue of %d pairs did not load", pairs);
-  if (catalogue.entryCount != pairs) fuzzFailure("%d pairs loaded as %d", pairs, catalogue.entryCount);
+  if (catalogue.entryCount != pairs)
+    fuzzFailure("%d pairs loaded as %d", pairs, catalogue.entryCount);
 }
 
 std::string rowText(int row, int firstColumn) {
@@ -105,8 +106,8 @@ void checkPageShown(const char* when) {
   char count[8];
   std::snprintf(count, sizeof count, "%03d", catalogue.entryCount);
   if (rowText(24, 65).substr(0, 3) != count)
-    fuzzFailure("%s: the frame counts %s, the table holds %s", when, rowText(24, 65).substr(0, 3).c_str(),
-                count);
+    fuzzFailure("%s: the frame counts %s, the table holds %s", when,
+                rowText(24, 65).substr(0, 3).c_str(), count);
 }
 
 // What the browser shows between two commands: the ListCursor on a loaded
@@ -135,15 +136,18 @@ void checkBrowserState(const char* when) {
                     column, row, screenRow);
     }
   if (reverse != NAME_FIELD)
-    fuzzFailure("%s: %d cells in reverse video, not one name field of %d", when, reverse, NAME_FIELD);
+    fuzzFailure("%s: %d cells in reverse video, not one name field of %d", when, reverse,
+                NAME_FIELD);
 
   // The highlighted field is the current entry's, and the page drawn is the cursor's.
   const char* current = entryAt(number).entryBlock;
   const char* first = entryAt(cursor.page * ROWS_PER_PAGE).entryBlock;
   for (int i = 0; i < NAME_FIELD; ++i) {
-    if (console.cells[screenRow - 1][NAME_COLUMN - 1 + i].glyph != static_cast<unsigned char>(current[i]))
+    if (console.cells[screenRow - 1][NAME_COLUMN - 1 + i].glyph !=
+        static_cast<unsigned char>(current[i]))
       fuzzFailure("%s: the highlighted name is not entry %d's", when, number);
-    if (console.cells[LIST_TOP - 1][NAME_COLUMN - 1 + i].glyph != static_cast<unsigned char>(first[i]))
+    if (console.cells[LIST_TOP - 1][NAME_COLUMN - 1 + i].glyph !=
+        static_cast<unsigned char>(first[i]))
       fuzzFailure("%s: the page drawn is not page %d", when, cursor.page);
   }
   checkPageShown(when);
@@ -198,7 +202,12 @@ class CheckingKeys : public KeySource {
 
  private:
   enum class Reader {
-    loop, loopScanCode, lineInput, lineInputScanCode, afterLineInput, reminderAnswer,
+    loop,
+    loopScanCode,
+    lineInput,
+    lineInputScanCode,
+    afterLineInput,
+    reminderAnswer,
     reminderScanCode
   };
 

@@ -128,12 +128,14 @@ void keyLoopSeeds() {
   const auto loop = [](const std::string& name, int entries, const std::string& keys) {
     seed("key_loop", name, std::string(1, static_cast<char>(entries - 1)) + keys);
   };
-  loop("navigate_30", 30, end + pageUp + up + down + down + home + pageDown + pageDown + pageDown +
-                              up + end + down + "\x1B");
+  loop("navigate_30", 30,
+       end + pageUp + up + down + down + home + pageDown + pageDown + pageDown + up + end + down +
+           "\x1B");
   loop("navigate_1", 1, end + up + down + pageDown + pageUp + home);
   loop("navigate_25", 25, pageDown + pageDown + down + down + down + down + down + up + pageUp);
   loop("marks_and_view", 10, " " + down + down + " " + down + "\r" + "  x");
-  loop("keys_without_command", 10, left + f1 + std::string{'\0', static_cast<char>(0x86)} + "\x80\xFFzQ");
+  loop("keys_without_command", 10,
+       left + f1 + std::string{'\0', static_cast<char>(0x86)} + "\x80\xFFzQ");
   loop("edit_then_write", 12, down + "eA beach at noon" + left + "\b\r" + "W" + down);
   loop("edit_with_escape", 3, std::string("E\x1B\x09 \r") + end);
   loop("edit_eleven_times_yes", 10, repeated("Ex\r", 11) + "y" + down);
@@ -150,8 +152,9 @@ void keyDecoderSeeds() {
   keys("xterm_cursor", "\x1B[A\x1B[B\x1B[C\x1B[D\x1B[H\x1B[F");
   keys("application_cursor", "\x1BOA\x1BOB\x1BOC\x1BOD\x1BOH\x1BOF\x1BOM");
   keys("vt220_editing", "\x1B[1~\x1B[2~\x1B[3~\x1B[4~\x1B[5~\x1B[6~\x1B[7~\x1B[8~");
-  keys("function_keys_xterm", "\x1BOP\x1BOQ\x1BOR\x1BOS\x1B[15~\x1B[17~\x1B[18~\x1B[19~\x1B[20~"
-                              "\x1B[21~\x1B[23~\x1B[24~");
+  keys("function_keys_xterm",
+       "\x1BOP\x1BOQ\x1BOR\x1BOS\x1B[15~\x1B[17~\x1B[18~\x1B[19~\x1B[20~"
+       "\x1B[21~\x1B[23~\x1B[24~");
   keys("function_keys_rxvt", "\x1B[11~\x1B[12~\x1B[13~\x1B[14~");
   keys("function_keys_linux", "\x1B[[A\x1B[[B\x1B[[C\x1B[[D\x1B[[E");
   keys("modified_and_unknown", "\x1B[1;5A\x1B[Z\x1B[E\x1BOu\x1B[200~x\x1B[201~");
@@ -164,7 +167,8 @@ void keyDecoderSeeds() {
   keys("utf8_ignored", "\xE2\x99\xAA\xE2\x82\xAC\xF0\x9F\x98\x80");
   keys("utf8_broken", "\xC3\x41\x80\xC0\xAF\xED\xA0\x80\xF8\xE2\x95");
   keys("typing", "Hello, world! ~`{}");
-  keys("bracketed_paste", "a\x1B[200~b\r\n\x1B[A\xC3\xA9\x1B[201x\x1B[20\x1B[201~c\x1B[201~\x1B[200~cut");
+  keys("bracketed_paste",
+       "a\x1B[200~b\r\n\x1B[A\xC3\xA9\x1B[201x\x1B[20\x1B[201~c\x1B[201~\x1B[200~cut");
 }
 
 }  // namespace

@@ -24,13 +24,13 @@ using Tree = std::map<std::string, std::string>;
 Tree expectedTree(const std::string& prefix) {
   Tree tree;
   for (const char* part : {"bin", "share", "share/man", "share/man/man1", "share/doc",
-                                  "share/doc/zantor", "share/doc/zantor/examples"})
+                           "share/doc/zantor", "share/doc/zantor/examples"})
     tree[prefix + part] = "d755";
   if (!prefix.empty()) tree[prefix.substr(0, prefix.size() - 1)] = "d755";
   tree[prefix + "bin/zantor"] = "-755";
-  for (const char* file : {"share/man/man1/zantor.1", "share/doc/zantor/README.md",
-                           "share/doc/zantor/examples/ZANTORV.BAT",
-                           "share/doc/zantor/examples/ZANTORV-desktop.BAT"})
+  for (const char* file :
+       {"share/man/man1/zantor.1", "share/doc/zantor/README.md",
+        "share/doc/zantor/examples/ZANTORV.BAT", "share/doc/zantor/examples/ZANTORV-desktop.BAT"})
     tree[prefix + file] = "-644";
   return tree;
 }
@@ -130,9 +130,8 @@ TEST(Install, PutsTheProgramManualAndDocumentsBelowThePrefix) {
     ScratchDirectory scratch;
     const std::string root = scratch.file("root");
     const std::string prefix = destdir ? "/usr" : root + "/opt/zantor";
-    ProgramResult installed =
-        run({ZANTOR_CMAKE, "--install", ZANTOR_BUILD_DIR, "--prefix", prefix},
-            {destdir ? "DESTDIR=" + root : "DESTDIR"});
+    ProgramResult installed = run({ZANTOR_CMAKE, "--install", ZANTOR_BUILD_DIR, "--prefix", prefix},
+                                  {destdir ? "DESTDIR=" + root : "DESTDIR"});
     ASSERT_EQ(installed.status, 0) << installed.standardOutput << installed.standardError;
     const std::string below = destdir ? "usr/" : "opt/zantor/";
     Tree expected = expectedTree(below);
@@ -152,11 +151,12 @@ TEST(Install, PutsTheProgramManualAndDocumentsBelowThePrefix) {
 // and its KEYS list every key of the README's table.
 TEST(ManPage, GroffWarnsOfNothingAndTheSectionsAndKeysAreThere) {
   const std::string page = readWholeFile(SOURCE + "/doc/zantor.1");
-  for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH KEYS",
-                              ".SH FILES", ".SH ENVIRONMENT", ".SH \"EXIT STATUS\"",
-                              ".SH EXAMPLES"})
+  for (const char* section :
+       {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH KEYS", ".SH FILES", ".SH ENVIRONMENT",
+        ".SH \"EXIT STATUS\"", ".SH EXAMPLES"})
     EXPECT_NE(page.find(std::string("\n") + section + "\n"), std::string::npos) << section;
-  const std::string keys = page.substr(page.find(".SH KEYS"), page.find(".SH FILES") - page.find(".SH KEYS"));
+  const std::string keys =
+      page.substr(page.find(".SH KEYS"), page.find(".SH FILES") - page.find(".SH KEYS"));
   const std::string plain = withoutFontChanges(keys);
   const std::vector<std::string> readme = readmeKeys();
   EXPECT_GE(readme.size(), 10u);
@@ -182,9 +182,9 @@ TEST(Package, DebianPackageHoldsTheInstalledFilesAndComputedDepends) {
   for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "file"})
     if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
   ScratchDirectory scratch;
-  ProgramResult packed = run({ZANTOR_CPACK, "-G", "DEB", "--config",
-                              std::string(ZANTOR_BUILD_DIR) + "/CPackConfig.cmake", "-B",
-                              scratch.file("packages")});
+  ProgramResult packed =
+      run({ZANTOR_CPACK, "-G", "DEB", "--config",
+           std::string(ZANTOR_BUILD_DIR) + "/CPackConfig.cmake", "-B", scratch.file("packages")});
   ASSERT_EQ(packed.status, 0) << packed.standardOutput << packed.standardError;
   std::string architecture = run({"dpkg", "--print-architecture"}).standardOutput;
   architecture.erase(architecture.find_last_not_of('\n') + 1);
@@ -209,7 +209,8 @@ TEST(Package, DebianPackageHoldsTheInstalledFilesAndComputedDepends) {
   const std::string depends = field("Depends");
   EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
   EXPECT_TRUE(depends.find("libncursesw6") != std::string::npos ||
-              depends.find("libtinfo6") != std::string::npos) << depends;
+              depends.find("libtinfo6") != std::string::npos)
+      << depends;
   const std::string description = field("Description");
   EXPECT_EQ(description.substr(0, description.find('\n') + 1),
             "text-mode catalogue manager for GIF pictures\n");

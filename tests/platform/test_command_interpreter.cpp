@@ -27,14 +27,15 @@ TEST(BatchTranslation, ParametersBecomePositionalParameters) {
       {"echo 50% off\n", "echo 50% off\n"},
       {"echo \"a %1 b\" %1\n", "echo \"a $1 b\" \"$1\"\n"},
       {"echo \\\"%1\n", "echo \\\"\"$1\"\n"},  // an escaped quote opens nothing
-      {"dir\\%1\n", "dir\\\\\"$1\"\n"},       // a DOS backslash stays a backslash
+      {"dir\\%1\n", "dir\\\\\"$1\"\n"},        // a DOS backslash stays a backslash
       {"@viewer %1\n", "viewer \"$1\"\n"},
       {"  @viewer %1\n", "  viewer \"$1\"\n"},
       {"@ECHO OFF\nviewer %1\n", "viewer \"$1\"\n"},
       {"echo off\n@Echo  Off  \nx\n", "x\n"},
       {"echo offer\n", "echo offer\n"},
       {"REM a remark %1\nrem\n  Rem x\n:: a label\nremark\n", "remark\n"},
-      {"echo \"two\nREM lines\"\n", "echo \"two\nREM lines\"\n"},  // inside quotes a line is no remark
+      {"echo \"two\nREM lines\"\n",
+       "echo \"two\nREM lines\"\n"},  // inside quotes a line is no remark
       {"last %1", "last \"$1\"\n"},
       // An apostrophe in a shell comment opens no quote for the lines after it.
       {"# don't touch %1\nviewer %1\n", "# don't touch %1\nviewer \"$1\"\n"},
@@ -53,7 +54,8 @@ TEST(BatchTranslation, ParametersBecomePositionalParameters) {
       {"x=$'it\\'s'\nviewer %1\n", "x=$'it\\'s'\nviewer \"$1\"\n"},
       {"x=$'a %1\\t'\n", "x=$'a '\"$1\"$'\\t'\n"},
   };
-  for (const TranslationCase& c : cases) EXPECT_EQ(translateBatchText(c.batch), c.script) << c.batch;
+  for (const TranslationCase& c : cases)
+    EXPECT_EQ(translateBatchText(c.batch), c.script) << c.batch;
 }
 
 class CommandInterpreter : public ::testing::Test {
@@ -106,8 +108,9 @@ TEST_F(CommandInterpreter, FindsTheBatchFileOnPathInAnyCase) {
 TEST_F(CommandInterpreter, HostileNamesArriveAsOnePlainArgument) {
   logger(work + "ZANTORV.BAT");
   const char* names[] = {
-      "/p/$(touch PWNED).GIF", "/p/a;touch PWNED.GIF", "/p/`touch PWNED`.GIF",
-      "/p/a&touch PWNED&.GIF", "/p/it's (1)!.GIF",     "/p/\"q\" $HOME *.GIF",
+      "/p/$(touch PWNED).GIF", "/p/a;touch PWNED.GIF",
+      "/p/`touch PWNED`.GIF",  "/p/a&touch PWNED&.GIF",
+      "/p/it's (1)!.GIF",      "/p/\"q\" $HOME *.GIF",
       "/p/two  blanks.GIF",    "-n",
   };
   std::string expected = "";
@@ -151,14 +154,14 @@ TEST_F(CommandInterpreter, ThePathIsOneArgumentAfterEveryQuotingForm) {
     const char* logged;  // PATH stands for the picture's path
   };
   const Form forms[] = {
-      {"a here-document with an apostrophe", nullptr,
-       "cat <<EOF >> LOG\nit's %1\nEOF\n", "it's PATH\n"},
+      {"a here-document with an apostrophe", nullptr, "cat <<EOF >> LOG\nit's %1\nEOF\n",
+       "it's PATH\n"},
       {"a quoted here-document delimiter", nullptr, "cat <<'EOF'\nit's\nEOF\n", ""},
       {"<<- and two here-documents on a line", nullptr,
        "cat <<-A >/dev/null; cat <<B >> LOG\n\tit's\n\tA\ndon't %1\nB\n", "don't PATH\n"},
       {"bash's $'it\\'s'", "/bin/bash", "x=$'it\\'s'\n", ""},
-      {"%1 inside bash's $'...'", "/bin/bash",
-       "printf '%%s\\n' $'it\\'s %1' >> LOG\n", "it's PATH\n"},
+      {"%1 inside bash's $'...'", "/bin/bash", "printf '%%s\\n' $'it\\'s %1' >> LOG\n",
+       "it's PATH\n"},
       {"case patterns in quotes", nullptr,
        "case \"%1\" in \"it's\"*) ;; *\"'\"*) echo quoted >> LOG ;; esac\n", "quoted\n"},
       {"${x#\\'}", nullptr, "x=\"'a\"; x=${x#\\'}; echo \"$x\" >> LOG\n", "a\n"},
@@ -166,12 +169,16 @@ TEST_F(CommandInterpreter, ThePathIsOneArgumentAfterEveryQuotingForm) {
   const std::string picture = "/p/it's a \"dir\"/CAT.GIF";
   for (const Form& form : forms) {
     SCOPED_TRACE(form.what);
-    if (form.shell != nullptr) setenv("COMSPEC", form.shell, 1);
-    else unsetenv("COMSPEC");
+    if (form.shell != nullptr)
+      setenv("COMSPEC", form.shell, 1);
+    else
+      unsetenv("COMSPEC");
     std::string text = std::string(form.batch) + "printf '[%%s]\\n' %1 >> LOG\n";
     std::string expected = std::string(form.logged) + "[PATH]\n";
-    for (std::size_t at; (at = text.find("LOG")) != std::string::npos;) text.replace(at, 3, "'" + log + "'");
-    for (std::size_t at; (at = expected.find("PATH")) != std::string::npos;) expected.replace(at, 4, picture);
+    for (std::size_t at; (at = text.find("LOG")) != std::string::npos;)
+      text.replace(at, 3, "'" + log + "'");
+    for (std::size_t at; (at = expected.find("PATH")) != std::string::npos;)
+      expected.replace(at, 4, picture);
     writeWholeFile(work + "ZANTORV.BAT", text);
     EXPECT_EQ(runCommandLine("ZANTORV.BAT", picture), 0);
     EXPECT_EQ(fileOrMissing(log), expected) << translateBatchText(text);

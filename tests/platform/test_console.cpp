@@ -25,7 +25,7 @@ TEST_F(ConsoleTest, TextModeClearsOnceAndKeepsTheCursorShape) {
 
 struct WrapCase {
   int wrapAdvance;
-  int column, row;            // where the write starts
+  int column, row;  // where the write starts
   int expectColumn, expectRow;
   bool scrolled;
 };
@@ -83,7 +83,7 @@ TEST_F(ConsoleTest, ScrollingTheWindowBlanksInTheCurrentAttribute) {
 
 TEST_F(ConsoleTest, IgnoredWindowsAndCursorMoves) {
   setWindow(20, 10, 60, 14);
-  const int cases[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25},
+  const int cases[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25},  {1, 1, 81, 25},
                           {1, 1, 80, 26}, {30, 1, 29, 25}, {1, 9, 80, 8}};
   for (const auto& w : cases) {
     setWindow(w[0], w[1], w[2], w[3]);

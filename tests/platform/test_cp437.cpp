@@ -14,16 +14,14 @@ struct GlyphCase {
 
 TEST(Cp437, GlyphsOfTheTable) {
   const GlyphCase cases[] = {
-      {0x00, U' '},      {0x20, U' '},
-      {0x01, U'\u263A'}, {0x03, U'\u2665'},  // ☺ ♥
-      {0x0D, U'\u266A'}, {0x1F, U'\u25BC'},  // ♪ ▼
-      {'A', U'A'},       {'~', U'~'},
-      {0x7F, U'\u2302'}, {0x80, U'\u00C7'},  // ⌂ Ç
-      {0x82, U'\u00E9'}, {0x9E, U'\u20A7'},  // é ₧
-      {0xB0, U'\u2591'}, {0xBA, U'\u2551'},  // ░ ║
-      {0xC9, U'\u2554'}, {0xCD, U'\u2550'},  // ╔ ═
-      {0xDB, U'\u2588'}, {0xDF, U'\u2580'},  // █ ▀
-      {0xE1, U'\u00DF'}, {0xFB, U'\u221A'},  // ß √
+      {0x00, U' '},      {0x20, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'},  // ☺ ♥
+      {0x0D, U'\u266A'}, {0x1F, U'\u25BC'},                                        // ♪ ▼
+      {'A', U'A'},       {'~', U'~'},       {0x7F, U'\u2302'}, {0x80, U'\u00C7'},  // ⌂ Ç
+      {0x82, U'\u00E9'}, {0x9E, U'\u20A7'},                                        // é ₧
+      {0xB0, U'\u2591'}, {0xBA, U'\u2551'},                                        // ░ ║
+      {0xC9, U'\u2554'}, {0xCD, U'\u2550'},                                        // ╔ ═
+      {0xDB, U'\u2588'}, {0xDF, U'\u2580'},                                        // █ ▀
+      {0xE1, U'\u00DF'}, {0xFB, U'\u221A'},                                        // ß √
       {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},  // ■ and the no-break space
   };
   for (const GlyphCase& c : cases) EXPECT_EQ(cp437ToUnicode(c.byte), c.glyph) << int(c.byte);
@@ -69,7 +67,8 @@ TEST(Cp437, AsciiStandIns) {
       {'A', 'A'},  {0x82, '?'}, {0xB0, '?'}, {0x01, '?'}, {0x7F, '?'},
   };
   for (const StandInCase& c : cases) EXPECT_EQ(cp437ToAscii(c.byte), c.shown) << int(c.byte);
-  for (unsigned char corner : {0xC9, 0xBB, 0xC8, 0xBC, 0xDA, 0xBF, 0xC0, 0xD9, 0xCC, 0xB9, 0xCE, 0xC5}) {
+  for (unsigned char corner :
+       {0xC9, 0xBB, 0xC8, 0xBC, 0xDA, 0xBF, 0xC0, 0xD9, 0xCC, 0xB9, 0xCE, 0xC5}) {
     EXPECT_EQ(cp437ToAscii(corner), '+') << int(corner);
   }
   for (int byte = 0; byte < 256; ++byte) {

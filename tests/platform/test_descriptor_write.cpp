@@ -1,6 +1,6 @@
 // Writing all bytes: partial writes continued, a full descriptor waited on or given up, faults and signals.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -32,7 +32,8 @@ class FullablePipe : public testing::Test {
     std::string got;
     char buffer[4096];
     fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
     return got;
   }
   int ends[2] = {-1, -1};
@@ -77,7 +78,8 @@ TEST_F(FullablePipe, AnInjectedFaultEndsTheWriteWhereItComes) {
     drain();
     return true;
   };
-  EXPECT_EQ(writeAllBytes(ends[1], text.data(), text.size(), ways), capacity) << "the second write fails";
+  EXPECT_EQ(writeAllBytes(ends[1], text.data(), text.size(), ways), capacity)
+      << "the second write fails";
   EXPECT_EQ(errno, ENOSPC);
   calls = 1;
   EXPECT_EQ(writeAllBytes(ends[1], text.data(), text.size(), ways), 0u) << "the first write fails";
@@ -103,13 +105,16 @@ TEST_F(FullablePipe, ASignalCuttingTheWriteShortRunsAPendingTermination) {
   installSignalHandlers();
   resetSignals();
   fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) & ~O_NONBLOCK);
-  struct sigaction action {}, old {};
+  struct sigaction action {
+  }, old{};
   action.sa_handler = interrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGALRM, &action, &old);  // no SA_RESTART: the write returns EINTR
   noteTerminalLost();
   setTerminationHandler([](int signal) { throw Ended{signal}; });
-  struct itimerval every20ms {{0, 20000}, {0, 20000}}, off {};
+  struct itimerval every20ms {
+    {0, 20000}, { 0, 20000 }
+  }, off{};
   setitimer(ITIMER_REAL, &every20ms, nullptr);
   int endedBy = 0;
   try {

@@ -80,8 +80,10 @@ TEST_F(FindFiles, ALinkToARegularFileIsFoundWithItsTargetsSizeAndTime) {
   EXPECT_EQ(record.date, (20 << 9) | (1 << 5) | 1);
   EXPECT_EQ(record.time, 12 << 11);
   EXPECT_NE(findNext(record), 0);
-  if (oldZone != nullptr) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (oldZone != nullptr)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

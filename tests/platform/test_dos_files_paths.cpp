@@ -46,7 +46,8 @@ TEST(DosPaths, JoinAddsOneSlashOnlyWhereNeeded) {
   EXPECT_EQ(joinPath("", "pics/", "", ""), "pics/");
   EXPECT_EQ(joinPath("", "/", "ZANTOR", ".CAT"), "/ZANTOR.CAT");
   PathParts parts = splitPath("rel/dir/ZANTOR.CAT");
-  EXPECT_EQ(joinPath(parts.drive, parts.directory, parts.name, parts.extension), "rel/dir/ZANTOR.CAT");
+  EXPECT_EQ(joinPath(parts.drive, parts.directory, parts.name, parts.extension),
+            "rel/dir/ZANTOR.CAT");
 }
 
 TEST(DosPaths, CurrentDirectoryIsAbsoluteWithoutTrailingSlash) {
@@ -121,8 +122,10 @@ TEST(DosDateTime, PacksLocalTimeAndClampsTheYears) {
   packDosDateTime(utcSeconds(2000, 1, 1, 23, 30, 0), packedDate, packedTime);
   EXPECT_EQ(packedDate, date(2000, 1, 2));
   EXPECT_EQ(packedTime, timeOfDay(0, 30, 0));
-  if (oldZone != nullptr) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (oldZone != nullptr)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

@@ -167,7 +167,8 @@ TEST_F(Streams, AReadErrorIsToldApartFromTheEnd) {
 TEST_F(Streams, TemporaryNamesCountUpAndSkipExistingOnes) {
   ASSERT_EQ(chdir(scratch.path().c_str()), 0);
   writeWholeFile(scratch.file("TMP2.$$$"), "old");
-  ASSERT_EQ(symlink("elsewhere", scratch.file("TMP3.$$$").c_str()), 0);  // a dangling link is skipped, not followed
+  ASSERT_EQ(symlink("elsewhere", scratch.file("TMP3.$$$").c_str()),
+            0);  // a dangling link is skipped, not followed
   std::string name;
   DosFile* first = createTemporaryFile(name);
   ASSERT_NE(first, nullptr);

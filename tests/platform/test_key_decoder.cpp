@@ -80,8 +80,7 @@ const KeyCase keyCases[] = {
     {"ShiftF1", "\x1bO2P", extended(KEY_UNKNOWN_SEQUENCE)},
     {"ShiftTab", "\x1b[Z", extended(KEY_UNKNOWN_SEQUENCE)},
     {"F13", "\x1b[25~", extended(KEY_UNKNOWN_SEQUENCE)},
-    {"VeryLongSequence", "\x1b[" + std::string(100, '1') + "~x",
-     {0, KEY_UNKNOWN_SEQUENCE, 'x'}},
+    {"VeryLongSequence", "\x1b[" + std::string(100, '1') + "~x", {0, KEY_UNKNOWN_SEQUENCE, 'x'}},
     // Esc.
     {"LoneEscThenPause", "\x1b", {KEY_ESC}},
     {"EscThenLetter", "\x1by", {KEY_ESC, 'y'}},
@@ -115,10 +114,22 @@ const KeyCase keyCases[] = {
     {"ThreeByteCutShortThenCharacter", "\xe2\x95\xc3\xa9", {0x82}},
     {"LeadByteThenEsc", "\xc3\x1b[A", {0, KEY_UP}},
     {"StrayContinuationBytes", "\x80\xbfq", {'q'}},
-    {"OverlongSlash", "\xc0\xaf" "a", {'a'}},
-    {"OverlongThreeByte", "\xe0\x82\xa9" "a", {'a'}},
-    {"Surrogate", "\xed\xa0\x80" "a", {'a'}},
-    {"InvalidLeadBytes", "\xf5\xff\xfe" "a", {'a'}},
+    {"OverlongSlash",
+     "\xc0\xaf"
+     "a",
+     {'a'}},
+    {"OverlongThreeByte",
+     "\xe0\x82\xa9"
+     "a",
+     {'a'}},
+    {"Surrogate",
+     "\xed\xa0\x80"
+     "a",
+     {'a'}},
+    {"InvalidLeadBytes",
+     "\xf5\xff\xfe"
+     "a",
+     {'a'}},
     {"LeadByteThenPause", "\xe2\x95", {}},
     // Several keys in one read.
     {"MixedRead", "a\x1b[Bb\x1bOP\xc3\xbc\r", {'a', 0, KEY_DOWN, 'b', 0, 59, 0x81, KEY_ENTER}},
@@ -137,13 +148,20 @@ constexpr int PB = PASTE_BEGIN, PE = PASTE_END;
 const KeyCase pasteCases[] = {
     {"WholePaste", "\x1b[200~ab\r\nc\x1b[201~", {PB, 'a', 'b', 13, 10, 'c', PE}},
     {"KeysAroundAPaste", "x\x1b[200~y\x1b[201~z", {'x', PB, 'y', PE, 'z'}},
-    {"SequencesInsideArePasted", "\x1b[200~\x1b[A\x1bOP\x1b[201~",
+    {"SequencesInsideArePasted",
+     "\x1b[200~\x1b[A\x1bOP\x1b[201~",
      {PB, 27, '[', 'A', 27, 'O', 'P', PE}},
-    {"ControlsAndUtf8", std::string("\x1b[200~\xc3\xa9\x7f\x08\t\x00\x1a\x1b[201~", 19),
+    {"ControlsAndUtf8",
+     std::string("\x1b[200~\xc3\xa9\x7f\x08\t\x00\x1a\x1b[201~", 19),
      {PB, 0x82, 0x7F, 8, 9, 26, PE}},
-    {"ABrokenEndMarkerIsText", "\x1b[200~\x1b[201x\x1b[201~", {PB, 27, '[', '2', '0', '1', 'x', PE}},
-    {"EscInsideTheEndMarkerStartsItAgain", "\x1b[200~\x1b[20\x1b[201~", {PB, 27, '[', '2', '0', PE}},
-    {"AStartInsideAPasteIsText", "\x1b[200~\x1b[200~x\x1b[201~",
+    {"ABrokenEndMarkerIsText",
+     "\x1b[200~\x1b[201x\x1b[201~",
+     {PB, 27, '[', '2', '0', '1', 'x', PE}},
+    {"EscInsideTheEndMarkerStartsItAgain",
+     "\x1b[200~\x1b[20\x1b[201~",
+     {PB, 27, '[', '2', '0', PE}},
+    {"AStartInsideAPasteIsText",
+     "\x1b[200~\x1b[200~x\x1b[201~",
      {PB, 27, '[', '2', '0', '0', '~', 'x', PE}},
     {"ACharacterCutByTheEnd", "\x1b[200~\xc3\x1b[201~a", {PB, PE, 'a'}},
     {"CutOffWithoutItsEnd", "\x1b[200~abc", {PB, 'a', 'b', 'c', PE}},
@@ -204,8 +222,9 @@ TEST(KeyDecoder, NothingWaitsAfterAPlainKey) {
 TEST(KeyDecoder, EveryByteValueAfterEveryPrefixEndsWithNothingWaiting) {
   // Whatever a terminal sends, a pause ends every key and paste begun, and no
   // code is outside 0-255 (but a paste's markers) or a 0 without its scan code.
-  const std::string prefixes[] = {"", "\x1b", "\x1b[", "\x1bO", "\x1b[[", "\x1b[1;", "\xc3", "\xe2\x95",
-                                  "\xf0\x9f\x98", "\x1b[200~", "\x1b[200~\x1b[20", "\x1b[200~\xe2"};
+  const std::string prefixes[] = {
+      "",     "\x1b",     "\x1b[",        "\x1bO",     "\x1b[[",           "\x1b[1;",
+      "\xc3", "\xe2\x95", "\xf0\x9f\x98", "\x1b[200~", "\x1b[200~\x1b[20", "\x1b[200~\xe2"};
   for (const std::string& prefix : prefixes) {
     for (int byte = 0; byte < 256; ++byte) {
       KeyDecoder decoder;

@@ -40,21 +40,26 @@ TEST_P(LineInputTest, StoresAndEchoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, LineInputTest,
-    ::testing::Values(LineInputCase{"EnterAlone", {13}, "", 12},
-                      LineInputCase{"CapacityLessOne", {'a', 'b', 'c', 'd', 'e', 'f', 13}, "abcd", 16},
-                      LineInputCase{"Backspace", {'a', 'b', 8, 'c', 13}, "ac", 14},
-                      LineInputCase{"BackspaceAtStart", {8, 0, 75, 'x', 13}, "x", 13},
-                      LineInputCase{"LeftErases", {'a', 'b', 0, 75, 13}, "a", 13},
-                      LineInputCase{"OtherExtendedIgnored", {'a', 0, 77, 0, 71, 0, 79, 'b', 13}, "ab", 14},
-                      LineInputCase{"EscapeIsACharacter", {27, 13}, "\x1b", 13},
-                      // A paste is typed, its control codes dropped, up to the capacity.
-                      LineInputCase{"PasteIsTyped", {PASTE_BEGIN, 'a', 0x82, PASTE_END, 13}, "a\x82", 14},
-                      LineInputCase{"PastedControlsAreDropped",
-                                    {PASTE_BEGIN, 'a', 13, 10, 27, 9, 8, 0x7F, 0, 1, 'b', PASTE_END, 13}, "ab", 14},
-                      LineInputCase{"PasteUpToTheCapacity",
-                                    {'x', PASTE_BEGIN, 'a', 'b', 'c', 'd', PASTE_END, 'e', 13}, "xabc", 16},
-                      LineInputCase{"KeysAfterAPaste", {PASTE_BEGIN, 'a', 'b', PASTE_END, 8, 'c', 13}, "ac", 14},
-                      LineInputCase{"EmptyPaste", {PASTE_BEGIN, PASTE_END, 13}, "", 12}),
+    ::testing::Values(
+        LineInputCase{"EnterAlone", {13}, "", 12},
+        LineInputCase{"CapacityLessOne", {'a', 'b', 'c', 'd', 'e', 'f', 13}, "abcd", 16},
+        LineInputCase{"Backspace", {'a', 'b', 8, 'c', 13}, "ac", 14},
+        LineInputCase{"BackspaceAtStart", {8, 0, 75, 'x', 13}, "x", 13},
+        LineInputCase{"LeftErases", {'a', 'b', 0, 75, 13}, "a", 13},
+        LineInputCase{"OtherExtendedIgnored", {'a', 0, 77, 0, 71, 0, 79, 'b', 13}, "ab", 14},
+        LineInputCase{"EscapeIsACharacter", {27, 13}, "\x1b", 13},
+        // A paste is typed, its control codes dropped, up to the capacity.
+        LineInputCase{"PasteIsTyped", {PASTE_BEGIN, 'a', 0x82, PASTE_END, 13}, "a\x82", 14},
+        LineInputCase{"PastedControlsAreDropped",
+                      {PASTE_BEGIN, 'a', 13, 10, 27, 9, 8, 0x7F, 0, 1, 'b', PASTE_END, 13},
+                      "ab",
+                      14},
+        LineInputCase{"PasteUpToTheCapacity",
+                      {'x', PASTE_BEGIN, 'a', 'b', 'c', 'd', PASTE_END, 'e', 13},
+                      "xabc",
+                      16},
+        LineInputCase{"KeysAfterAPaste", {PASTE_BEGIN, 'a', 'b', PASTE_END, 8, 'c', 13}, "ac", 14},
+        LineInputCase{"EmptyPaste", {PASTE_BEGIN, PASTE_END, 13}, "", 12}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ConsoleTest, LineInputRefusesWhatTheCallerNames) {

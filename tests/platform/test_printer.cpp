@@ -87,10 +87,12 @@ TEST_F(Printer, LpStartsWithTheDefaultSignalActions) {
 // own (so no controlling terminal), standard output and errors discarded.
 TEST_F(Printer, LpRunsInASessionOfItsOwnWithOutputDiscarded) {
   std::string saved = scratch.file("session");
-  fakeLp("set -- $(cut -d' ' -f1,6,7 /proc/$$/stat)\n"
-         "[ \"$1\" = \"$2\" ] && leader=own || leader=shared\n"
-         "echo \"$leader session, terminal $3, $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" > '" +
-         saved + "'\ncat > /dev/null\n");
+  fakeLp(
+      "set -- $(cut -d' ' -f1,6,7 /proc/$$/stat)\n"
+      "[ \"$1\" = \"$2\" ] && leader=own || leader=shared\n"
+      "echo \"$leader session, terminal $3, $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" "
+      "> '" +
+      saved + "'\ncat > /dev/null\n");
   DosFile* printer = openPrinter();
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ(closeFile(printer), 0);

@@ -42,7 +42,9 @@ class Signals : public testing::Test {
 };
 
 bool wakeReadable() {
-  struct pollfd wake {signalWakeDescriptor(), POLLIN, 0};
+  struct pollfd wake {
+    signalWakeDescriptor(), POLLIN, 0
+  };
   return poll(&wake, 1, 0) == 1;
 }
 
@@ -175,9 +177,7 @@ TEST_F(Signals, ChildGuardIgnoresInterruptAndQuitWhileAlive) {
     raise(SIGINT);
     raise(SIGQUIT);
     EXPECT_EQ(pendingTermination(), 0);
-    {
-      ChildSignalGuard inner;
-    }
+    { ChildSignalGuard inner; }
     EXPECT_EQ(currentHandler(SIGINT), SIG_IGN) << "an inner guard must not end the outer one";
   }
   EXPECT_EQ(currentHandler(SIGINT), interruptHandler);
@@ -223,13 +223,14 @@ std::string terminatingChild(const std::string& directory, const std::string& be
 
 struct WaitCase {
   const char* name;
-  const char* lpBefore;  // null: no lp on PATH
+  const char* lpBefore;      // null: no lp on PATH
   const char* viewerBefore;  // null: no viewer batch file
   void (*wait)(const std::string& directory);
 };
 
 void writeLines(DosFile* printer, int count) {
-  for (int i = 0; i < count; ++i) writeText(printer, "PIC00001 GIF  87a  640x480x256 GS   123456\n");
+  for (int i = 0; i < count; ++i)
+    writeText(printer, "PIC00001 GIF  87a  640x480x256 GS   123456\n");
 }
 
 // A termination is acted on wherever the program waits: the process ends by

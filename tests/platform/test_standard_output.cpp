@@ -44,8 +44,8 @@ TEST_F(ConsoleTest, StandardOutputTabsGoToTheNextStop) {
   console.cursorColumn = 1;
   console.cursorRow = 3;
   standardOutputWrite("\tA\tB\t\tC");
-  EXPECT_EQ(screenText(1, 3, 33), std::string(8, ' ') + "A" + std::string(7, ' ') + "B" +
-                                      std::string(15, ' ') + "C");
+  EXPECT_EQ(screenText(1, 3, 33),
+            std::string(8, ' ') + "A" + std::string(7, ' ') + "B" + std::string(15, ' ') + "C");
   console.cursorColumn = 75;
   standardOutputWrite("x\tD");
   EXPECT_EQ(screenText(75, 3, 6), "x     ");
@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"TabFillsTheRow", std::string(76, 'e') + "\tX", std::string(76, 'e'),
                 std::string(76, 'e') + "    ", true, 0},
         RowCase{"CarriageReturnStartsAgain", "ab\r" + x80 + "Q", x80, "ab\r" + x80, true, 0},
-        RowCase{"BackspaceMovesBack", "ab\b" + std::string(79, 'y') + "Q", "a" + std::string(79, 'y'),
-                "ab\b" + std::string(79, 'y'), true, 0},
+        RowCase{"BackspaceMovesBack", "ab\b" + std::string(79, 'y') + "Q",
+                "a" + std::string(79, 'y'), "ab\b" + std::string(79, 'y'), true, 0},
         RowCase{"BackspaceAtTheFirstColumnStays", "\b" + x80 + "Q", x80, "\b" + x80, true, 0},
         RowCase{"BellTakesNoColumn", "\a" + x80 + "Q", x80, "\a" + x80, true, 1},
         RowCase{"LineFeedEndsTheRow", "ab\ncd", "ab", "ab\n", true, 0}),

@@ -3,8 +3,8 @@
 // The test binary doubles as the program shown: started with
 // ZANTOR_TERMINAL_SCENE set, it opens the terminal, draws a small model and
 // echoes the codes of the keys it reads, before any test runs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -151,7 +151,7 @@ class SceneInTmux : public testing::Test {
     base_ = base;
     socket_ = "zantor-terminal-" + std::to_string(getpid());
     std::ofstream(base_ + "/tmux.conf") << "set -g status off\n"
-                                                                                        "set -g default-terminal tmux-256color\n";
+                                           "set -g default-terminal tmux-256color\n";
   }
   void TearDown() override {
     if (base_.empty()) return;
@@ -167,8 +167,8 @@ class SceneInTmux : public testing::Test {
   // the scene's exit status lands in a file.
   void start(const std::string& locale, const std::string& term = "tmux-256color",
              const std::string& size = "-x 80 -y 25") {
-    std::string command = "ZANTOR_TERMINAL_SCENE=show LC_ALL=" + locale + " TERM=" + term +
-                          " " + quote(selfPath()) + " > " + quote(output()) + "; echo $? > " +
+    std::string command = "ZANTOR_TERMINAL_SCENE=show LC_ALL=" + locale + " TERM=" + term + " " +
+                          quote(selfPath()) + " > " + quote(output()) + "; echo $? > " +
                           quote(base_ + "/status") + "; exec sleep 60";
     tmux("new-session -d " + size + " " + quote(command));
   }
@@ -234,7 +234,8 @@ TEST_F(SceneInTmux, ShowsTheModelReadsKeysAndLeavesTheTerminalCooked) {
   screen = rows();
   EXPECT_EQ(screen[1], "\u2554\u2550\u2550\u2557");
   EXPECT_EQ(screen[4], "0 72 0 59 0 134 0 71 0 79 0 81 0 82 0 83 27 121 8 13 3 130 205 33");
-  EXPECT_EQ(screen[24], std::string(79, ' ') + "Z") << "a larger terminal has the model at the top left";
+  EXPECT_EQ(screen[24], std::string(79, ' ') + "Z")
+      << "a larger terminal has the model at the top left";
   EXPECT_EQ(capture().find("ZANTOR needs"), std::string::npos);
 
   tmux("send-keys v");

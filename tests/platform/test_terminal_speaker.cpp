@@ -13,7 +13,9 @@ namespace {
 
 std::string readyBytes(int descriptor) {
   std::string bytes;
-  struct pollfd ready {descriptor, POLLIN, 0};
+  struct pollfd ready {
+    descriptor, POLLIN, 0
+  };
   char buffer[64];
   while (poll(&ready, 1, 0) == 1) {
     ssize_t count = read(descriptor, buffer, sizeof buffer);
@@ -32,7 +34,8 @@ TEST(RealSpeaker, ToneOffTheConsoleIsOneBellLastingItsTime) {
   auto start = std::chrono::steady_clock::now();
   speaker.tone(880, 60);
   auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - start).count();
+                    std::chrono::steady_clock::now() - start)
+                    .count();
   EXPECT_GE(lasted, 59);
   EXPECT_EQ(readyBytes(ends[0]), "\a");
   speaker.bell();

@@ -89,7 +89,9 @@ TEST_F(FrameTest, DirectoryShownAsCharacters) {
       {"/tmp/caf\xC3\xA9/", "/tmp/caf\x82/"},
       {"/x\ny/", "/x?y/"},
       {"/a\rb\bc\ad\te\x7F/", "/a?b?c?d?e?/"},
-      {"/\xE2\x82\xAC \xFF\xC3/", "/? ?" "?/"},  // the euro sign, a stray byte, a cut character
+      {"/\xE2\x82\xAC \xFF\xC3/",
+       "/? ?"
+       "?/"},  // the euro sign, a stray byte, a cut character
       {"/pictures/\xC3\xA9t\xC3\xA9/2026/summer/holiday\xC3\xA9s/",
        ".../\x82t\x82/2026/summer/holiday\x82s/"},
   };
@@ -156,24 +158,25 @@ TEST_P(MessageTest, TextAtItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, MessageTest,
-    ::testing::Values(MessageCase{messageCopying, "  Copying ZANTOR.CAT to ZANTOR.TMP", false},
-                      MessageCase{messageWriting, "         Writing ZANTOR.CAT", false},
-                      MessageCase{messageSaveQuestion, "     Save changes to ZANTOR.CAT?", false},
-                      MessageCase{messagePrinting, "        Printing ZANTOR.CAT", false},
-                      MessageCase{messageIncludeQuestion, " Include current catalogue entries?", false},
-                      MessageCase{messageChangedOnDisk, "Changed on disk. Overwrite ZANTOR.CAT?", false},
-                      MessageCase{messageBuilding, "       Building Catalogue", false},
-                      MessageCase{messageSorting, "         Sorting entries..00%", false},
-                      MessageCase{messageNotFound, "     File ZANTOR.CAT not found.", true},
-                      MessageCase{messageNoGifFiles, "         No GIF files found.", true},
-                      MessageCase{messageOutOfMemory, "           Out of memory.", true},
-                      MessageCase{messageCannotOpen, "       Cannot open ZANTOR.CAT", true},
-                      MessageCase{messageCannotCreate, "      Cannot create ZANTOR.TMP", true},
-                      MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
-                      MessageCase{messagePrinterError, "           Printer error", true},
-                      MessageCase{messageCannotFindViewer, "       Cannot find ZANTORV.BAT", true},
-                      MessageCase{messageOnlyFirstEntries, "  Only the first 700 entries shown.", true},
-                      MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}),
+    ::testing::Values(
+        MessageCase{messageCopying, "  Copying ZANTOR.CAT to ZANTOR.TMP", false},
+        MessageCase{messageWriting, "         Writing ZANTOR.CAT", false},
+        MessageCase{messageSaveQuestion, "     Save changes to ZANTOR.CAT?", false},
+        MessageCase{messagePrinting, "        Printing ZANTOR.CAT", false},
+        MessageCase{messageIncludeQuestion, " Include current catalogue entries?", false},
+        MessageCase{messageChangedOnDisk, "Changed on disk. Overwrite ZANTOR.CAT?", false},
+        MessageCase{messageBuilding, "       Building Catalogue", false},
+        MessageCase{messageSorting, "         Sorting entries..00%", false},
+        MessageCase{messageNotFound, "     File ZANTOR.CAT not found.", true},
+        MessageCase{messageNoGifFiles, "         No GIF files found.", true},
+        MessageCase{messageOutOfMemory, "           Out of memory.", true},
+        MessageCase{messageCannotOpen, "       Cannot open ZANTOR.CAT", true},
+        MessageCase{messageCannotCreate, "      Cannot create ZANTOR.TMP", true},
+        MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
+        MessageCase{messagePrinterError, "           Printer error", true},
+        MessageCase{messageCannotFindViewer, "       Cannot find ZANTORV.BAT", true},
+        MessageCase{messageOnlyFirstEntries, "  Only the first 700 entries shown.", true},
+        MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}),
     [](const auto& info) {
       std::string name;
       for (const char* c = info.param.text; *c; ++c)
@@ -194,8 +197,11 @@ TEST_F(FrameTest, YesAnswers) {
     std::deque<int> keys;
     bool yes;
     int left;
-  } cases[] = {{{'Y', 'z'}, true, 1}, {{'y', 'z'}, true, 1}, {{'n', 'z'}, false, 1},
-               {{13, 'z'}, false, 1}, {{0, 21, 'z'}, false, 1}};  // 0 21 would be Alt-Y
+  } cases[] = {{{'Y', 'z'}, true, 1},
+               {{'y', 'z'}, true, 1},
+               {{'n', 'z'}, false, 1},
+               {{13, 'z'}, false, 1},
+               {{0, 21, 'z'}, false, 1}};  // 0 21 would be Alt-Y
   for (Case& c : cases) {
     ScriptedKeys keys(c.keys);
     setKeySource(&keys);

@@ -7,7 +7,8 @@
 
 std::string entryLineFor(int n) {
   char line[96];
-  std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p", n);
+  std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p",
+                n);
   return line;
 }
 

@@ -78,7 +78,8 @@ void KilledCatalogueWrite::killAtSeededMoments(const std::function<void()>& work
     ASSERT_TRUE(backupNew || !catalogueNew) << "ZANTOR.CAT replaced before ZANTOR.TMP was written";
     ASSERT_NO_FATAL_FAILURE(checkLeftovers());
     ASSERT_EQ(loadedByALaterRun(), catalogueFile);
-    ++outcomes[std::string(catalogueNew ? "CAT new" : "CAT old") + (backupNew ? ", TMP new" : ", TMP old")];
+    ++outcomes[std::string(catalogueNew ? "CAT new" : "CAT old") +
+               (backupNew ? ", TMP new" : ", TMP old")];
   }
 }
 

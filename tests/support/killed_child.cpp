@@ -45,8 +45,8 @@ std::uint64_t faultSeed() {
 }
 
 std::string faultSeedNote(std::uint64_t seed) {
-  return "seed " + std::to_string(seed) + " (repeat with ZANTOR_FAULT_SEED=" +
-         std::to_string(seed) + ")";
+  return "seed " + std::to_string(seed) +
+         " (repeat with ZANTOR_FAULT_SEED=" + std::to_string(seed) + ")";
 }
 
 bool runChildAndKill(const std::function<void()>& work, long delayMicroseconds) {

@@ -84,8 +84,10 @@ PictureSetCounts writePictureSet(const std::string& directory, int count) {
     const std::string path = directory + pictureSetName(index);
     writePicture(path, bytes, size);
     setFileTime(path, 2001, 2, 3 + index / 1440 % 25, index / 60 % 24, index % 60, 0);
-    if (size == 0) ++counts.icons;
-    else ++counts.large;
+    if (size == 0)
+      ++counts.icons;
+    else
+      ++counts.large;
     if (gifHeaderLength(layout) > 4096) ++counts.lateImage;
     counts.bytes += size > bytes.size() ? size : bytes.size();
   }

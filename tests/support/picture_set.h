@@ -7,10 +7,10 @@
 
 // What one generated directory holds, by kind of picture.
 struct PictureSetCounts {
-  int icons = 0;           // 16x16 pictures of a few dozen bytes, GIF87a and GIF89a
-  int large = 0;           // multi-megabyte pictures, the bulk of them a sparse hole
-  int lateImage = 0;       // GIF89a whose first image descriptor lies past the first 4096 bytes
-  std::uint64_t bytes = 0; // the sum of the file sizes
+  int icons = 0;            // 16x16 pictures of a few dozen bytes, GIF87a and GIF89a
+  int large = 0;            // multi-megabyte pictures, the bulk of them a sparse hole
+  int lateImage = 0;        // GIF89a whose first image descriptor lies past the first 4096 bytes
+  std::uint64_t bytes = 0;  // the sum of the file sizes
 };
 
 // Writes `count` pictures named P0000000.GIF, P0000001.GIF ... into

@@ -144,8 +144,7 @@ ProgramResult runChildProgram(const ProgramRun& run) {
   return result;
 }
 
-ProgramResult runWithoutTerminal(const std::vector<std::string>& argv,
-                                 const std::string& directory,
+ProgramResult runWithoutTerminal(const std::vector<std::string>& argv, const std::string& directory,
                                  std::chrono::milliseconds timeout) {
   ProgramRun run;
   run.argv = argv;

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct ProgramResult {
-  int status = -1;  // exit status, or 128 + signal; -1 when it had to be killed
+  int status = -1;             // exit status, or 128 + signal; -1 when it had to be killed
   std::string standardOutput;  // empty when standard output went to a file
   std::string standardError;
 };

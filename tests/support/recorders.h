@@ -9,8 +9,8 @@
 #include "platform/standard_output.h"
 
 struct ToneEvent {
-  int hertz;        // 0 for the console bell
-  int milliseconds; // 0 for the console bell
+  int hertz;         // 0 for the console bell
+  int milliseconds;  // 0 for the console bell
   bool operator==(const ToneEvent&) const = default;
 };
 

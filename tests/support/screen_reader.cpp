@@ -12,7 +12,9 @@ std::string screenText(int column, int row, int length) {
   return text;
 }
 
-unsigned char attributeAt(int column, int row) { return console.cells[row - 1][column - 1].attribute; }
+unsigned char attributeAt(int column, int row) {
+  return console.cells[row - 1][column - 1].attribute;
+}
 
 bool attributesAre(int column, int row, int length, unsigned char attribute) {
   for (int c = column; c < column + length; ++c)

@@ -34,8 +34,7 @@ std::string madeTurkishLocale() {
   const ProgramResult result = runChildProgram(run);
   if (result.status != 0)
     throw std::runtime_error("localedef could not make " + std::string(TURKISH_LOCALE) +
-                             " (is Debian's locales package installed?): " +
-                             result.standardError);
+                             " (is Debian's locales package installed?): " + result.standardError);
   return directory;
 }
 
@@ -75,6 +74,8 @@ TurkishLocale::TurkishLocale() {
 
 TurkishLocale::~TurkishLocale() {
   std::setlocale(LC_ALL, "C");
-  if (hadLocpath_) setenv("LOCPATH", oldLocpath_.c_str(), 1);
-  else unsetenv("LOCPATH");
+  if (hadLocpath_)
+    setenv("LOCPATH", oldLocpath_.c_str(), 1);
+  else
+    unsetenv("LOCPATH");
 }
