@@ -17,7 +17,7 @@ std::string entryLineOf(const FindRecord& found) {
   GifFacts facts;
   const std::string path =
       joinPath(programFrame.driveName, programFrame.directoryName, found.name, "");
-  bool read = readGifFacts(path, facts) == 0;
+  bool read = readFoundGifFacts(found.name, path, facts) == 0;
   return formatEntryLine(found.name, read ? &facts : nullptr, found.size, found.date, found.time);
 }
 

@@ -86,6 +86,13 @@ int readFacts(DosFile* file, GifFacts& facts) {
   return 0;
 }
 
+int readOpenedFacts(DosFile* file, GifFacts& facts) {
+  if (file == nullptr) return -1;
+  int result = readFacts(file, facts);
+  closeFile(file);
+  return result;
+}
+
 char printable(char byte) {
   unsigned char value = static_cast<unsigned char>(byte);
   return (value < 0x20 || value > 0x7E) ? '?' : byte;
@@ -100,11 +107,11 @@ uint16_t readWordLE(DosFile* file) {
 }
 
 int readGifFacts(const std::string& path, GifFacts& facts) {
-  DosFile* file = openFile(path, "rb");
-  if (file == nullptr) return -1;
-  int result = readFacts(file, facts);
-  closeFile(file);
-  return result;
+  return readOpenedFacts(openFile(path, "rb"), facts);
+}
+
+int readFoundGifFacts(const std::string& name, const std::string& path, GifFacts& facts) {
+  return readOpenedFacts(openFoundFile(name, path), facts);
 }
 
 std::string versionText(const GifFacts& facts) {

@@ -17,6 +17,9 @@ struct GifFacts {
 
 // 0 when the facts were read, -1 when they were not. Shows nothing.
 int readGifFacts(const std::string& path, GifFacts& facts);
+// The same for the picture `name` that the find in progress has just listed
+// at `path`: read in the directory the find lists (openFoundFile).
+int readFoundGifFacts(const std::string& name, const std::string& path, GifFacts& facts);
 uint16_t readWordLE(DosFile* file);
 // The signature's characters after its first 'F'; printable only.
 std::string versionText(const GifFacts& facts);

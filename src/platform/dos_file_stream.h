@@ -62,6 +62,8 @@ DosFile* newStream(StreamKind kind, int fd, const std::string& path);
 void releaseStream(DosFile* file);
 // Closes the directory of an unfinished find.
 void endFind();
+// The directory the find in progress lists, open; -1 when no find is in progress.
+int findDirectoryDescriptor();
 // Records why an open failed, from its errno.
 void noteOpenFailure(int error);
 void noteOpenSuccess();

@@ -71,6 +71,13 @@ DosFile* createTemporaryFile(std::string& name);
 // False when a write failed (the stream is then still the writing one).
 bool readTemporaryFileBack(DosFile* file);
 
+// "rb" for the file named `name` that the find in progress has just listed,
+// opened in the directory the find lists (whatever its path names by now),
+// so that what is read and the find's record are of the same file; links
+// are followed. `path` is the name the stream goes by (the file seam).
+// Without a find in progress, openFile(path, "rb").
+DosFile* openFoundFile(const std::string& name, const std::string& path);
+
 enum class OpenFailure { none, missing, denied, other };
 OpenFailure lastOpenFailure();
 

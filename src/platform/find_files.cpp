@@ -48,6 +48,11 @@ bool matchesMask(const char* mask, const char* name) {
 
 }  // namespace
 
+int findDirectoryDescriptor() {
+  DIR* directory = findDirectory();
+  return directory == nullptr ? -1 : dirfd(directory);
+}
+
 void endFind() {
   if (findDirectory() != nullptr) closedir(findDirectory());
   dosFiles.findDirectory = nullptr;

@@ -17,18 +17,15 @@ bool isOpenStream(DosFile* file) {
   return file != nullptr && std::find(streams.begin(), streams.end(), file) != streams.end();
 }
 
-// Opened without blocking, so a FIFO or a device named like a file never
-// hangs the program; anything but a regular file is refused. Unless every
-// link may be followed, the file the links lead to is opened without
-// following a link that has taken its place meanwhile.
-DosFile* openForReading(const std::string& path, StreamKind kind, LinkRule links) {
-  std::string target;
-  if (fileFaultDue(FileOperation::open, path) || !resolveLinks(path, links, target)) {
-    noteOpenFailure(errno);
-    return nullptr;
-  }
-  const int noFollow = links == LinkRule::follow ? 0 : O_NOFOLLOW;
-  int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
+// Opens `name` in `directory` without blocking, so a FIFO or a device named
+// like a file never hangs the program; anything but a regular file is
+// refused. A regular file's reads do not wait for others, so the
+// descriptor stays as it was opened (a refill that meets EAGAIN all the
+// same makes it blocking).
+DosFile* openReadStream(int directory, const std::string& name, const std::string& path,
+                        StreamKind kind, int linkFlags) {
+  int fd =
+      openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | linkFlags);
   if (fd < 0) {
     noteOpenFailure(errno);
     return nullptr;
@@ -39,9 +36,21 @@ DosFile* openForReading(const std::string& path, StreamKind kind, LinkRule links
     close(fd);
     return nullptr;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   noteOpenSuccess();
   return newStream(kind, fd, path);
+}
+
+// Every link may be followed: the kernel does that at the open. Otherwise
+// the file the links lead to is opened without following a link that has
+// taken its place meanwhile.
+DosFile* openForReading(const std::string& path, StreamKind kind, LinkRule links) {
+  std::string target = path;
+  if (fileFaultDue(FileOperation::open, path) ||
+      (links != LinkRule::follow && !resolveLinks(path, links, target))) {
+    noteOpenFailure(errno);
+    return nullptr;
+  }
+  return openReadStream(AT_FDCWD, target, path, kind, links == LinkRule::follow ? 0 : O_NOFOLLOW);
 }
 
 }  // namespace
@@ -53,6 +62,16 @@ DosFile* openFile(const std::string& path, const char* mode, LinkRule links) {
   if (std::strcmp(mode, "wt") == 0) return openSafeWrite(path, links, nullptr);
   noteOpenFailure(EINVAL);
   return nullptr;
+}
+
+DosFile* openFoundFile(const std::string& name, const std::string& path) {
+  const int directory = findDirectoryDescriptor();
+  if (directory < 0) return openFile(path, "rb");
+  if (fileFaultDue(FileOperation::open, path)) {
+    noteOpenFailure(errno);
+    return nullptr;
+  }
+  return openReadStream(directory, name, path, StreamKind::binaryRead, 0);
 }
 
 DosFile* openCopyFile(const std::string& path, const FileIdentity& original) {

@@ -1,4 +1,5 @@
 // Buffered reading and writing of streams: text translation, line reads, sticky write errors.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,11 @@ bool isReadStream(const DosFile* file) {
           file->kind == StreamKind::temporaryRead);
 }
 
+bool makeBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Refills the buffer; false at the end of the file or on a read error. Every
 // refill is a point where a pending termination is acted on, so a long read
 // (a huge picture, a slow disk) never holds the ending up.
@@ -31,7 +37,10 @@ bool refill(DosFile* file) {
     count = fileFaultDue(FileOperation::read, file->path)
                 ? -1
                 : read(file->fd, file->buffer.data(), file->buffer.size());
-    if (count >= 0 || errno != EINTR) break;
+    if (count >= 0 || (errno != EINTR && errno != EAGAIN)) break;
+    // Streams are opened non-blocking; a file system that holds a regular
+    // file's read back for it gets a blocking descriptor from then on.
+    if (errno == EAGAIN && !makeBlocking(file->fd)) break;
     runPendingTermination();
   }
   if (count <= 0) {

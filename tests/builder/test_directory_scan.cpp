@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "builder/build_sequence.h"
 #include "builder/directory_scan.h"
@@ -108,6 +109,45 @@ TEST_F(DirectoryScanTest, AScanFileThatCannotBeWrittenLeavesTheCatalogueAlone) {
   EXPECT_TRUE(box.showed("       Cannot write ZANTOR.CAT"));
   EXPECT_TRUE(box.showed("       Cannot open ZANTOR.CAT"));
   EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+}
+
+// A sink that, after the first line, moves the picture directory away and
+// puts another one of the same names in its place.
+class DirectorySwapSink : public EntryLineSink {
+ public:
+  DirectorySwapSink(const std::string& listed, const std::string& movedTo)
+      : listed_(listed), movedTo_(movedTo) {}
+  bool take(const std::string& line) override {
+    lines.push_back(line);
+    if (lines.size() == 1 && rename(listed_.c_str(), movedTo_.c_str()) == 0 &&
+        mkdir(listed_.c_str(), 0700) == 0) {
+      writeWholeFile(listed_ + "A.GIF", "not a picture");
+      writeWholeFile(listed_ + "B.GIF", "not a picture");
+    }
+    return true;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::string listed_, movedTo_;
+};
+
+// Each line's facts come from the directory the find lists, as its size and
+// date do, even when that directory's path has come to name another one.
+TEST_F(DirectoryScanTest, ReadsEachPictureInTheDirectoryItLists) {
+  ScratchDirectory root;
+  const std::string listed = root.file("pictures/");
+  ASSERT_EQ(mkdir(listed.c_str(), 0700), 0);
+  writeFileBytes(listed + "A.GIF", makeGif(GifLayout{}));
+  writeFileBytes(listed + "B.GIF", makeGif(GifLayout{}));
+  settlePictureDirectory(listed.c_str());
+  DirectorySwapSink sink(listed, root.file("moved"));
+
+  EXPECT_EQ(scanPictureDirectory(sink), ScanOutcome::complete);
+
+  ASSERT_EQ(sink.lines.size(), 2u);
+  for (const std::string& line : sink.lines)
+    EXPECT_NE(line.find("89a    2x  2x2   GS"), std::string::npos) << line;
 }
 
 // Without a fresh backup copy the old catalogue would be gone, and the merge

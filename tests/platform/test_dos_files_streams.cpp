@@ -164,6 +164,25 @@ TEST_F(Streams, AReadErrorIsToldApartFromTheEnd) {
   closeFile(file);
 }
 
+// Streams stay non-blocking after the open; a read that would wait all the
+// same is made again on a blocking descriptor, once: one that keeps failing
+// is a read error, not a loop.
+TEST_F(Streams, AReadThatWouldWaitIsMadeAgainBlockingOnce) {
+  writeWholeFile(scratch.file("A.GIF"), "GIF89a");
+  for (int times : {1, -1}) {
+    SCOPED_TRACE(times);
+    injectFileFault(FileOperation::read, EAGAIN, 0, times);
+    DosFile* file = openFile(scratch.file("A.GIF"), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string got;
+    for (int byte = readByte(file); byte != END_OF_FILE; byte = readByte(file))
+      got += static_cast<char>(byte);
+    EXPECT_EQ(got, times == 1 ? "GIF89a" : "");
+    EXPECT_EQ(streamError(file), times != 1);
+    closeFile(file);
+  }
+}
+
 TEST_F(Streams, TemporaryNamesCountUpAndSkipExistingOnes) {
   ASSERT_EQ(chdir(scratch.path().c_str()), 0);
   writeWholeFile(scratch.file("TMP2.$$$"), "old");
