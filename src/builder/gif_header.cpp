@@ -1,6 +1,8 @@
 // Reading a picture's GIF header up to its first image descriptor's packed byte.
 #include "builder/gif_header.h"
 
+#include <algorithm>
+
 #include "platform/dos_files.h"
 
 namespace {
@@ -25,11 +27,13 @@ int nextByte(HeaderBytes& bytes) {
   return readByte(bytes.file);
 }
 
-// Passes over `count` bytes; false when the data ends first.
+// Passes over `count` bytes, as many nextByte calls would; false when the
+// data, or the search, ends first.
 bool skipBytes(HeaderBytes& bytes, long count) {
-  for (long i = 0; i < count; ++i)
-    if (nextByte(bytes) == END_OF_FILE) return false;
-  return true;
+  const long long allowed = std::min<long long>(count, SEARCH_LIMIT - bytes.position);
+  const std::size_t skipped = ::skipBytes(bytes.file, static_cast<std::size_t>(allowed));
+  bytes.position += static_cast<long long>(skipped);
+  return static_cast<long long>(skipped) == count;
 }
 
 // Passes over an extension whose introducer has been read: the label, then
@@ -46,9 +50,17 @@ bool skipExtension(HeaderBytes& bytes) {
   }
 }
 
+// Passes over the bytes before the next separator or introducer, within the search.
+void skipFiller(HeaderBytes& bytes) {
+  static const char stops[] = {IMAGE_SEPARATOR, EXTENSION_INTRODUCER, '\0'};
+  const std::size_t allowed = static_cast<std::size_t>(SEARCH_LIMIT - bytes.position);
+  bytes.position += static_cast<long long>(skipBytesUntil(bytes.file, stops, allowed));
+}
+
 // Reads up to and including the image separator; false when the data ends first.
 bool findImageSeparator(HeaderBytes& bytes) {
   for (;;) {
+    skipFiller(bytes);
     int byte = nextByte(bytes);
     if (byte == END_OF_FILE) return false;
     if (byte == IMAGE_SEPARATOR) return true;

@@ -86,6 +86,15 @@ OpenFailure lastOpenFailure();
 char* readLine(char* buffer, DosFile* file);
 // 0 to 255, or END_OF_FILE.
 int readByte(DosFile* file);
+// Passes over the next `count` bytes as that many readByte calls would, and
+// reads from the file just what they would; the number passed over, less
+// than `count` only when the data ended first.
+std::size_t skipBytes(DosFile* file, std::size_t count);
+// On a binary read ("rb"): passes over the bytes that are none of `stops`,
+// at most `limit` of them, as readByte calls would, so that the next
+// readByte gives a stop byte, END_OF_FILE, or the byte past the limit; the
+// number passed over. Other streams pass over nothing.
+std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit);
 
 // True once a read or a write on the stream has failed (reaching the end of
 // the data is no failure), so a reader can tell a whole file from a cut one.

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -92,6 +93,39 @@ char* readLine(char* buffer, DosFile* file) {
 }
 
 int readByte(DosFile* file) { return isReadStream(file) ? nextByte(file) : END_OF_FILE; }
+
+std::size_t skipBytes(DosFile* file, std::size_t count) {
+  if (!isReadStream(file)) return 0;
+  std::size_t skipped = 0;
+  // A binary read takes every byte as it is: whole runs of the buffer at once.
+  while (file->kind == StreamKind::binaryRead && skipped < count) {
+    if (file->position >= file->buffer.size() && !refill(file)) return skipped;
+    const std::size_t run = std::min(count - skipped, file->buffer.size() - file->position);
+    file->position += run;
+    skipped += run;
+  }
+  for (; skipped < count; ++skipped)
+    if (nextByte(file) == END_OF_FILE) break;
+  return skipped;
+}
+
+std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit) {
+  if (file == nullptr || file->kind != StreamKind::binaryRead) return 0;
+  bool stop[256] = {};
+  for (const char* s = stops; *s != '\0'; ++s) stop[static_cast<unsigned char>(*s)] = true;
+  std::size_t skipped = 0;
+  while (skipped < limit) {
+    if (file->position >= file->buffer.size() && !refill(file)) break;
+    const std::size_t end =
+        file->position + std::min(limit - skipped, file->buffer.size() - file->position);
+    std::size_t at = file->position;
+    while (at < end && !stop[static_cast<unsigned char>(file->buffer[at])]) ++at;
+    skipped += at - file->position;
+    file->position = at;
+    if (at < end) break;
+  }
+  return skipped;
+}
 
 bool streamError(DosFile* file) { return file != nullptr && file->failed; }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/dos_file_stream.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "support/scratch_directory.h"
@@ -162,6 +163,51 @@ TEST_F(Streams, AReadErrorIsToldApartFromTheEnd) {
   EXPECT_EQ(readLine(buffer, file), nullptr);
   EXPECT_TRUE(streamError(file));
   closeFile(file);
+}
+
+// Passing over bytes takes what that many readByte calls would, reads the
+// file's blocks they would, and leaves the stream at the same byte.
+TEST_F(Streams, SkippingPassesOverWhatReadsWouldTake) {
+  std::string bytes(3 * STREAM_BUFFER_SIZE, 'x');
+  bytes[STREAM_BUFFER_SIZE + 10] = ',';
+  bytes[STREAM_BUFFER_SIZE + 20] = '!';
+  writeWholeFile(scratch.file("S.GIF"), bytes);
+  struct SkipCase {
+    const char* name;
+    std::size_t count;        // skipBytes, or with `stops` the limit of skipBytesUntil
+    const char* stops;        // null: skipBytes
+    std::size_t skipped;      // what it gives
+    int next;                 // the readByte after it
+    unsigned long long read;  // bytes read from the file by then
+  };
+  const std::size_t block = STREAM_BUFFER_SIZE;
+  const SkipCase cases[] = {
+      {"withinTheBuffer", 5, nullptr, 5, 'x', block},
+      {"intoTheNextBlock", block + 10, nullptr, block + 10, ',', 2 * block},
+      {"pastTheEnd", 4 * block, nullptr, 3 * block, END_OF_FILE, 3 * block},
+      {"toTheFirstStop", 4 * block, ",!", block + 10, ',', 2 * block},
+      {"toTheOtherStop", 4 * block, "!", block + 20, '!', 2 * block},
+      {"toTheLimit", block, ",!", block, 'x', block},
+      {"toTheEnd", 4 * block, ";", 3 * block, END_OF_FILE, 3 * block},
+  };
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetFileFaults();
+    DosFile* file = openFile(scratch.file("S.GIF"), "rb");
+    ASSERT_NE(file, nullptr);
+    const std::size_t skipped =
+        c.stops == nullptr ? skipBytes(file, c.count) : skipBytesUntil(file, c.stops, c.count);
+    EXPECT_EQ(skipped, c.skipped);
+    EXPECT_EQ(pictureBytesRead(), c.read);
+    EXPECT_EQ(readByte(file), c.next);
+    closeFile(file);
+  }
+  // A text read is not a picture's bytes: nothing passes there unread.
+  DosFile* text = openFile(scratch.file("S.GIF"), "rt");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(skipBytesUntil(text, ",", 100), 0u);
+  EXPECT_EQ(skipBytes(text, 3), 3u);
+  closeFile(text);
 }
 
 // Streams stay non-blocking after the open; a read that would wait all the
