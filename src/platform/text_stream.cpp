@@ -71,6 +71,33 @@ int nextByte(DosFile* file) {
   }
 }
 
+constexpr std::size_t LINE_CHARACTERS = 79;
+
+// Takes the buffer's bytes into `line` as nextByte would give them, until
+// the line is full, its LF is taken, the data ends at a Ctrl-Z, or the
+// buffer is used up. True when the line is done.
+bool takeLineBytes(DosFile* file, char* line, std::size_t& count) {
+  const bool text = file->kind != StreamKind::binaryRead;
+  const char* bytes = file->buffer.data();
+  const std::size_t end = file->buffer.size();
+  std::size_t at = file->position;
+  bool done = false;
+  while (at < end && count < LINE_CHARACTERS && !done) {
+    const char byte = bytes[at++];
+    if (text && (byte == '\r' || byte == '\0')) continue;
+    if (text && byte == CTRL_Z) {
+      file->atEnd = true;
+      file->buffer.clear();
+      file->position = 0;
+      return true;
+    }
+    line[count++] = byte;
+    done = byte == '\n';
+  }
+  file->position = at;
+  return done || count == LINE_CHARACTERS;
+}
+
 bool isWriteStream(const DosFile* file) {
   return file != nullptr &&
          (file->kind == StreamKind::safeWrite || file->kind == StreamKind::temporaryWrite ||
@@ -82,12 +109,9 @@ bool isWriteStream(const DosFile* file) {
 char* readLine(char* buffer, DosFile* file) {
   if (buffer == nullptr || !isReadStream(file)) return nullptr;
   std::size_t count = 0;
-  while (count < 79) {
-    int byte = nextByte(file);
-    if (byte == END_OF_FILE) break;
-    buffer[count++] = static_cast<char>(byte);
-    if (byte == '\n') break;
-  }
+  bool done = false;
+  while (!done && (file->position < file->buffer.size() || refill(file)))
+    done = takeLineBytes(file, buffer, count);
   buffer[count] = '\0';
   return count == 0 ? nullptr : buffer;
 }
@@ -169,13 +193,30 @@ void flushAllStreams() {
     if (isWriteStream(file)) flushStream(file);
 }
 
+// Each LF goes out as CR LF. The buffer is written out whenever it holds
+// STREAM_BUFFER_SIZE bytes or more, and the printer gets each line as soon
+// as it is complete: the bytes between go into the buffer as one run.
 bool writeBytes(DosFile* file, const char* bytes, std::size_t count) {
   if (!isWriteStream(file)) return false;
-  for (std::size_t i = 0; i < count && !file->failed; ++i) {
-    if (bytes[i] == '\n') file->buffer.push_back('\r');
-    file->buffer.push_back(bytes[i]);
-    // The printer gets each line as soon as it is complete.
-    bool lineDone = file->kind == StreamKind::printer && bytes[i] == '\n';
+  std::size_t at = 0;
+  while (at < count && !file->failed) {
+    const std::size_t held = file->buffer.size();
+    const std::size_t room = held < STREAM_BUFFER_SIZE ? STREAM_BUFFER_SIZE - held : 0;
+    const std::size_t window = std::min(count - at, room);
+    const void* lineEnd = std::memchr(bytes + at, '\n', window);
+    const std::size_t run =
+        lineEnd == nullptr
+            ? window
+            : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - (bytes + at));
+    file->buffer.insert(file->buffer.end(), bytes + at, bytes + at + run);
+    at += run;
+    bool lineDone = false;
+    if (lineEnd != nullptr) {
+      file->buffer.push_back('\r');
+      file->buffer.push_back('\n');
+      ++at;
+      lineDone = file->kind == StreamKind::printer;
+    }
     if (lineDone || file->buffer.size() >= STREAM_BUFFER_SIZE) flushStream(file);
   }
   return !file->failed;
