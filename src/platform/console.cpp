@@ -53,12 +53,17 @@ void writerByte(unsigned char byte) {
   }
 }
 
+// Formatted once into a buffer on the stack (a progress counter is written
+// for every picture); only a longer text is formatted again on the heap.
 std::string formatted(const char* format, va_list arguments) {
+  char shortText[128];
   va_list copy;
   va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
+  int length = std::vsnprintf(shortText, sizeof shortText, format, copy);
   va_end(copy);
   if (length <= 0) return {};
+  if (static_cast<std::size_t>(length) < sizeof shortText)
+    return std::string(shortText, static_cast<std::size_t>(length));
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   std::vsnprintf(text.data(), text.size(), format, arguments);
   text.resize(static_cast<std::size_t>(length));
