@@ -2,6 +2,7 @@
 #include "builder/entry_sort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "builder/build_progress.h"
@@ -14,13 +15,49 @@ constexpr int KEY_LENGTH = 12;
 // Up to this many lines the exchange sort runs; above it a merge sort.
 constexpr int EXCHANGE_SORT_LIMIT = 700;
 
+// A line's key as two numbers that order as compareKeys orders the lines:
+// its first eight bytes and the next four, the first byte the most
+// significant, each byte from a terminating zero on taken as zero.
+struct SortKey {
+  uint64_t first = 0;
+  uint32_t rest = 0;
+  int line = 0;  // where the line stood before the sort
+};
+
+SortKey keyOf(const char* line, int index) {
+  SortKey key;
+  key.line = index;
+  bool ended = false;
+  for (int k = 0; k < KEY_LENGTH; ++k) {
+    ended = ended || line[k] == '\0';
+    const unsigned char byte = ended ? 0 : static_cast<unsigned char>(line[k]);
+    if (k < 8)
+      key.first = key.first << 8 | byte;
+    else
+      key.rest = key.rest << 8 | byte;
+  }
+  return key;
+}
+
+bool before(const SortKey& a, const SortKey& b) {
+  return a.first < b.first || (a.first == b.first && a.rest < b.rest);
+}
+
+// The exchange sort, comparing every pair of places, on the lines' keys;
+// the lines are put in the order the keys end in.
 void exchangeSort(std::vector<LineBlock>& lines) {
   const int count = static_cast<int>(lines.size());
+  std::vector<SortKey> keys;
+  keys.reserve(lines.size());
+  for (int i = 0; i < count; ++i) keys.push_back(keyOf(lines[i], i));
   for (int i = 0; i < count; ++i) {
     for (int j = 0; j < count; ++j)
-      if (compareKeys(lines[i], lines[j]) < 0) std::swap(lines[i], lines[j]);
+      if (before(keys[i], keys[j])) std::swap(keys[i], keys[j]);
     showProgress(static_cast<unsigned>(static_cast<long>(i) * 100 / count));
   }
+  std::vector<LineBlock> sorted(lines.size());
+  for (int i = 0; i < count; ++i) sorted[i] = std::move(lines[keys[i].line]);
+  lines.swap(sorted);
 }
 
 // A bottom-up merge sort: the same ascending order of keys as the exchange

@@ -246,6 +246,38 @@ TEST_F(SortMergeTest, SortEntryLinesOrdersTheSortTableAroundTheLimit) {
   }
 }
 
+// Lines whose keys are equal, lines shorter than the key, and bytes above
+// 0x7F: the exchange sort leaves them where the comparison of every pair of
+// places on compareKeys does, equal keys in the order its swaps give.
+TEST_F(SortMergeTest, TheExchangeSortKeepsTheOrderOfItsComparisonsOnHandEditedLines) {
+  const std::vector<std::string> lines = {
+      "CAT      GIF  87a 1\n",
+      "\xFF\xFF",
+      "AB\n",
+      "CAT      GIF  89a 2\n",
+      "A\n",
+      "\xE9T\xE9     GIF",
+      "AB",
+      "CAT      GIF  87a 3\n",
+      "A",
+      "CAT      Gif\n",
+      "ZZZZZZZZ GIF\n",
+      "CAT      GIF  x 4\n",
+  };
+  std::vector<LineBlock> sortTable;
+  for (const std::string& text : lines) {
+    LineBlock block = LineBlock::allocate();
+    std::strncpy(block, text.c_str(), BLOCK_SIZE - 1);
+    sortTable.push_back(std::move(block));
+  }
+  std::vector<std::string> expected = lines;
+  exchangeSort(expected);
+  sortEntryLines(sortTable);
+  std::vector<std::string> sorted;
+  for (const LineBlock& block : sortTable) sorted.push_back(std::string(block));
+  EXPECT_EQ(sorted, expected);
+}
+
 TEST_F(SortMergeTest, RunningOutOfMemoryLeavesTheCatalogueAlone) {
   const std::string old = crlfLines({line("OLD.GIF"), "  old"});
   writeCatalogue(old);
