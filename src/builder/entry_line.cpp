@@ -1,7 +1,5 @@
-// The entry line of one picture, written in its four fixed-column pieces.
+// The entry line of one picture in its fixed columns: the name field, the facts, the size, date and time.
 #include "builder/entry_line.h"
-
-#include <cstdio>
 
 #include "builder/gif_header.h"
 
@@ -32,34 +30,97 @@ DecodedTime decodeTime(uint16_t time) {
   return {hour, (time >> 5) & 0x3F, letter};
 }
 
-template <typename... Values>
-void appendFormatted(std::string& line, const char* format, Values... values) {
-  char piece[128];
-  int length = std::snprintf(piece, sizeof piece, format, values...);
-  if (length > 0) line.append(piece, static_cast<std::size_t>(length));
+// The fields are written by hand, not by snprintf: the scan writes a line
+// for every picture, and formatting them took a third of a large build.
+
+// `text`, at least `width` characters: blanks after it (`left`) or before.
+void appendText(std::string& line, const char* text, std::size_t length, std::size_t width,
+                bool left) {
+  const std::size_t fill = length < width ? width - length : 0;
+  if (!left) line.append(fill, ' ');
+  line.append(text, length);
+  if (left) line.append(fill, ' ');
+}
+
+// `value` in decimal, at least `width` characters wide: `fill` before it,
+// or blanks after it (`left`), as printf's %Nd, %0Nd and %-Nd write it.
+void appendNumber(std::string& line, long value, std::size_t width, char fill = ' ',
+                  bool left = false) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* start = end;
+  unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const std::size_t length = static_cast<std::size_t>(end - start) + (value < 0 ? 1 : 0);
+  const std::size_t padding = length < width ? width - length : 0;
+  if (!left && fill == ' ') line.append(padding, ' ');
+  if (value < 0) line += '-';
+  if (!left && fill != ' ') line.append(padding, fill);
+  line.append(start, end);
+  if (left) line.append(padding, ' ');
+}
+
+// "%-8s %3s  ": the name field, base and extension.
+void appendName(std::string& line, const std::string& foundName) {
+  const std::string::size_type dot = foundName.find('.');
+  const std::size_t baseLength = dot == std::string::npos ? foundName.size() : dot;
+  appendText(line, foundName.data(), baseLength, 8, true);
+  line += ' ';
+  const std::size_t extension = dot == std::string::npos ? foundName.size() : dot + 1;
+  appendText(line, foundName.data() + extension, foundName.size() - extension, 3, false);
+  line += "  ";
+}
+
+// "%3s %4dx%3dx%-3d %c%c  ": the version, width x height x colours, the letters.
+void appendFacts(std::string& line, const GifFacts& facts) {
+  const std::string version = versionText(facts);
+  appendText(line, version.data(), version.size(), 3, false);
+  line += ' ';
+  appendNumber(line, facts.width, 4);
+  line += 'x';
+  appendNumber(line, facts.height, 3);
+  line += 'x';
+  appendNumber(line, facts.colours, 3, ' ', true);
+  line += ' ';
+  line += facts.tableLetter;
+  line += facts.interlaceLetter;
+  line += "  ";
+}
+
+// "%7li  %02d-%02d-%02d  %2d:%02d%c\n": the size, the date and the time.
+void appendSizeDateTime(std::string& line, uint32_t size, uint16_t date, uint16_t time) {
+  const DecodedDate day = decodeDate(date);
+  const DecodedTime clock = decodeTime(time);
+  appendNumber(line, static_cast<long>(size), 7);
+  line += "  ";
+  appendNumber(line, day.month, 2, '0');
+  line += '-';
+  appendNumber(line, day.day, 2, '0');
+  line += '-';
+  appendNumber(line, day.year, 2, '0');
+  line += "  ";
+  appendNumber(line, clock.hour, 2);
+  line += ':';
+  appendNumber(line, clock.minute, 2, '0');
+  line += clock.letter;
+  line += '\n';
 }
 
 }  // namespace
 
 std::string formatEntryLine(const std::string& foundName, const GifFacts* facts, uint32_t size,
                             uint16_t date, uint16_t time) {
-  std::string::size_type dot = foundName.find('.');
-  std::string base = foundName.substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : foundName.substr(dot + 1);
-  DecodedDate day = decodeDate(date);
-  DecodedTime clock = decodeTime(time);
-
   std::string line;
-  appendFormatted(line, "%-8s %3s  ", base.c_str(), extension.c_str());
-  if (facts == nullptr) {
+  line.reserve(64);
+  appendName(line, foundName);
+  if (facts == nullptr)
     line += "ERROR in GIF file    ";
-  } else {
-    appendFormatted(line, "%3s %4dx%3dx%-3d %c%c  ", versionText(*facts).c_str(),
-                    static_cast<int>(facts->width), static_cast<int>(facts->height),
-                    static_cast<int>(facts->colours), facts->tableLetter, facts->interlaceLetter);
-  }
-  appendFormatted(line, "%7li  %02d-%02d-%02d  ", static_cast<long>(size), day.month, day.day,
-                  day.year);
-  appendFormatted(line, "%2d:%02d%c\n", clock.hour, clock.minute, clock.letter);
+  else
+    appendFacts(line, *facts);
+  appendSizeDateTime(line, size, date, time);
   return line;
 }

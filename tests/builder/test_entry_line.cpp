@@ -1,6 +1,7 @@
 // Entry lines byte for byte: columns, the 12-hour clock, the years, values wider than their fields.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "builder/entry_line.h"
@@ -93,6 +94,58 @@ TEST(EntryLine, IsSixtyCharactersAndANewlineWhenEveryValueFits) {
       EXPECT_EQ(line2.substr(54), "12:00a\n");
     }
   }
+}
+
+// The line as the entry line's printf formats write it, the yardstick of
+// the fields written by hand.
+std::string printfLine(const std::string& name, const GifFacts* f, uint32_t size, uint16_t date,
+                       uint16_t time) {
+  const std::string::size_type dot = name.find('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  int year = (date >> 9) + 80;
+  if (year >= 100) year -= 100;
+  int hour = time >> 11;
+  const char letter = hour >= 12 ? 'p' : 'a';
+  hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
+  char text[256];
+  int at = std::snprintf(text, sizeof text, "%-8s %3s  ", name.substr(0, dot).c_str(),
+                         extension.c_str());
+  if (f == nullptr)
+    at += std::snprintf(text + at, sizeof text - at, "ERROR in GIF file    ");
+  else
+    at += std::snprintf(text + at, sizeof text - at, "%3s %4dx%3dx%-3d %c%c  ",
+                        versionText(*f).c_str(), f->width, f->height, f->colours, f->tableLetter,
+                        f->interlaceLetter);
+  std::snprintf(text + at, sizeof text - at, "%7li  %02d-%02d-%02d  %2d:%02d%c\n",
+                static_cast<long>(size), (date >> 5) & 0x0F, date & 0x1F, year, hour,
+                (time >> 5) & 0x3F, letter);
+  return text;
+}
+
+// Every date and every time word, and sizes and dimensions at each width
+// their fields overflow at.
+TEST(EntryLine, EveryFieldIsWrittenAsItsPrintfFormatWritesIt) {
+  const GifFacts one = facts("GIF89a", 1, 1, 2, 'G', 'I');
+  for (unsigned word = 0; word <= 0xFFFF; ++word) {
+    const auto value = static_cast<uint16_t>(word);
+    ASSERT_EQ(formatEntryLine("A.GIF", &one, 7, value, 0), printfLine("A.GIF", &one, 7, value, 0));
+    ASSERT_EQ(formatEntryLine("B.GIF", nullptr, 7, 0, value),
+              printfLine("B.GIF", nullptr, 7, 0, value));
+  }
+  const unsigned dimensions[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 65535};
+  const int colours[] = {2, 16, 99, 256, 1000, -5, 32767, -32768};
+  const uint32_t sizes[] = {0, 9, 999999, 9999999, 10000000, 2147483647u, 4294967295u};
+  const char* names[] = {"ABCDEFGH.GIF", "A.G", "NODOT", ".GIF", "A.", "CAT.GIF"};
+  for (unsigned width : dimensions)
+    for (unsigned height : dimensions)
+      for (int colour : colours)
+        for (uint32_t size : sizes) {
+          const GifFacts f = facts("GIF87a", static_cast<uint16_t>(width),
+                                   static_cast<uint16_t>(height), colour, 'L', 'S');
+          const std::string name = names[(width + height + size) % 6];
+          ASSERT_EQ(formatEntryLine(name, &f, size, 0x2C6F, 0x70E0),
+                    printfLine(name, &f, size, 0x2C6F, 0x70E0));
+        }
 }
 
 }  // namespace
