@@ -3,4 +3,17 @@
 
 #include "platform/console.h"
 
-void showProgress(unsigned percent) { consolePrintf("\b\b\b%02u%%", percent); }
+// Written for every line sorted and written: two digits need no printf.
+void showProgress(unsigned percent) {
+  if (percent > 99) {
+    consolePrintf("\b\b\b%02u%%", percent);
+    return;
+  }
+  const char text[] = {'\b',
+                       '\b',
+                       '\b',
+                       static_cast<char>('0' + percent / 10),
+                       static_cast<char>('0' + percent % 10),
+                       '%'};
+  consoleWrite(text, sizeof text);
+}
