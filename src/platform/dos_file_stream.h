@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -22,13 +24,29 @@ enum class StreamKind {
 
 constexpr std::size_t STREAM_BUFFER_SIZE = 4096;
 
+// Leaves the bytes that a resize adds as they are: a read buffer is made a
+// block long before each read, which fills it, and zeroing it first would
+// be wasted on every picture.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
 struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
-  std::string path;              // the file named at the open (for "wt", the file replaced)
-  std::string temporaryPath;     // "wt": the hidden new file
-  FileIdentity committed;        // "wt": the new file as synced, before it replaces the target
-  std::vector<char> buffer;      // read: data not yet taken; write: data not yet written
+  std::string path;           // the file named at the open (for "wt", the file replaced)
+  std::string temporaryPath;  // "wt": the hidden new file
+  FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
+  std::vector<char, UnfilledAllocator<char>>
+      buffer;                    // read: data not yet taken; write: data not yet written
   std::size_t position = 0;      // read: next byte of `buffer` to take
   bool atEnd = false;            // read: end of the data (end of file or Ctrl-Z)
   bool failed = false;           // a read or write failed; sticky

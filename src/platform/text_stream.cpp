@@ -81,9 +81,19 @@ bool takeLineBytes(DosFile* file, char* line, std::size_t& count) {
   const char* bytes = file->buffer.data();
   const std::size_t end = file->buffer.size();
   std::size_t at = file->position;
-  bool done = false;
-  while (at < end && count < LINE_CHARACTERS && !done) {
+  for (;;) {
+    // A run of ordinary bytes: every byte a text read treats apart lies at
+    // or below Ctrl-Z.
+    const std::size_t runStart = at;
+    const std::size_t runEnd = std::min(end, at + (LINE_CHARACTERS - count));
+    while (at<runEnd&& static_cast<unsigned char>(bytes[at])> CTRL_Z) ++at;
+    std::memcpy(line + count, bytes + runStart, at - runStart);
+    count += at - runStart;
+    file->position = at;
+    if (count == LINE_CHARACTERS) return true;
+    if (at == end) return false;
     const char byte = bytes[at++];
+    file->position = at;
     if (text && (byte == '\r' || byte == '\0')) continue;
     if (text && byte == CTRL_Z) {
       file->atEnd = true;
@@ -92,10 +102,8 @@ bool takeLineBytes(DosFile* file, char* line, std::size_t& count) {
       return true;
     }
     line[count++] = byte;
-    done = byte == '\n';
+    if (byte == '\n') return true;
   }
-  file->position = at;
-  return done || count == LINE_CHARACTERS;
 }
 
 bool isWriteStream(const DosFile* file) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "platform/dos_file_stream.h"
 #include "platform/dos_files.h"
@@ -94,6 +95,44 @@ TEST_F(Streams, LongTextCrossesBufferBoundariesWhole) {
   Lines lines = linesOf(stored);
   ASSERT_EQ(lines.size(), 2000u);
   EXPECT_EQ(lines[1999], "line 1999\n");
+}
+
+// Lines are taken from the buffer in runs; they must be what lines put
+// together from readByte's bytes are, across every buffer boundary, for
+// text and binary reads alike.
+TEST_F(Streams, LineReadsGiveWhatByteReadsGive) {
+  std::mt19937 random(16);
+  const char specials[] = {'\r', '\n', '\0', '\x1A', 'a', 'b', '\xFF'};
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes(1 + random() % (3 * STREAM_BUFFER_SIZE), 'x');
+    for (char& c : bytes) {
+      const unsigned pick = random() % 100;
+      if (pick < 12) c = specials[pick % sizeof specials];
+      if (round % 4 == 0 && pick == 50) c = '\x1A';
+    }
+    writeWholeFile(scratch.file("R.CAT"), bytes);
+    for (const char* mode : {"rt", "rb"}) {
+      SCOPED_TRACE(std::to_string(round) + mode);
+      DosFile* byLines = openFile(scratch.file("R.CAT"), mode);
+      DosFile* byBytes = openFile(scratch.file("R.CAT"), mode);
+      ASSERT_NE(byLines, nullptr);
+      ASSERT_NE(byBytes, nullptr);
+      char line[80];
+      for (;;) {
+        std::string expected;
+        for (int byte = 0; expected.size() < 79 && expected.find('\n') == std::string::npos;) {
+          if ((byte = readByte(byBytes)) == END_OF_FILE) break;
+          expected += static_cast<char>(byte);
+        }
+        const char* got = readLine(line, byLines);
+        ASSERT_EQ(got == nullptr, expected.empty());
+        if (got == nullptr) break;
+        ASSERT_EQ(std::string(got, std::strlen(got)), expected.substr(0, expected.find('\0')));
+      }
+      closeFile(byLines);
+      closeFile(byBytes);
+    }
+  }
 }
 
 TEST_F(Streams, TextWriteTurnsLfIntoCrLf) {
