@@ -1,4 +1,4 @@
-// Benchmarks of the terminal: bytes written and time from key to flush for navigation keys and a full redraw, on a pseudo-terminal.
+// Benchmarks of the terminal: bytes written against the addressed minimum, and time from key to flush, for navigation keys and a full redraw, on a pseudo-terminal.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
@@ -132,6 +133,44 @@ Browser& browser() {
   return prepared;
 }
 
+using Cells = std::vector<ScreenCell>;
+
+Cells shownCells() {
+  return Cells(&console.cells[0][0], &console.cells[0][0] + SCREEN_ROWS * SCREEN_COLUMNS);
+}
+
+std::size_t utf8Length(char32_t character) {
+  return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+}
+
+std::size_t decimalLength(int value) { return value < 10 ? 1 : value < 100 ? 2 : 3; }
+
+// The fewest bytes that bring a terminal from `before` to `after`: the
+// changed cells' glyphs in UTF-8, one cursor address (ESC [ row ; column H)
+// per run of changed cells in a row, and one attribute sequence (ESC [ 3x ;
+// 4y m, eight bytes) per change of attribute along the runs, the first run
+// included, since the terminal's attribute at the start of a flush is not
+// known.
+std::size_t addressedMinimum(const Cells& before, const Cells& after) {
+  std::size_t bytes = 0;
+  int attribute = -1;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    bool inRun = false;
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+      const ScreenCell& was = before[row * SCREEN_COLUMNS + column];
+      const ScreenCell& is = after[row * SCREEN_COLUMNS + column];
+      const bool changed = was.glyph != is.glyph || was.attribute != is.attribute;
+      if (changed && !inRun) bytes += 4 + decimalLength(row + 1) + decimalLength(column + 1);
+      inRun = changed;
+      if (!changed) continue;
+      if (is.attribute != attribute) bytes += 8;
+      attribute = is.attribute;
+      bytes += utf8Length(cp437ToUnicode(is.glyph));
+    }
+  }
+  return bytes;
+}
+
 // Gives the key loop one key, then Esc. The time runs from the key's last
 // code to the loop's next key read, which comes after the display's flush;
 // the bytes are those the terminal received meanwhile.
@@ -148,6 +187,7 @@ class TimedKey : public KeySource {
     if (next_ == measured_ + 1) {
       end_ = Clock::now();
       bytes_ = tap_.written() - bytes_;
+      after_ = shownCells();
     }
     if (next_ == measured_) {
       bytes_ = tap_.written();
@@ -158,6 +198,8 @@ class TimedKey : public KeySource {
   }
   double seconds() const { return std::chrono::duration<double>(end_ - start_).count(); }
   unsigned long long bytes() const { return bytes_; }
+  // The screen once the key's flush had gone out.
+  const Cells& after() const { return after_; }
 
  private:
   PtyTap& tap_;
@@ -166,6 +208,7 @@ class TimedKey : public KeySource {
   std::size_t measured_ = 0, next_ = 0;
   Clock::time_point start_, end_;
   unsigned long long bytes_ = 0;
+  Cells after_;
 };
 
 struct KeyCase {
@@ -177,20 +220,27 @@ struct KeyCase {
 
 void runKey(benchmark::State& state, const KeyCase& key) {
   Browser& shown = browser();
-  unsigned long long bytes = 0;
+  unsigned long long bytes = 0, minimum = 0;
   for (auto _ : state) {
     shown.showPage(key.page, key.row);
+    const Cells before = shownCells();
     TimedKey timed(shown.tap, key.key, key.resized);
     setKeySource(&timed);
     runKeyLoop();
     setKeySource(nullptr);
     state.SetIterationTime(timed.seconds());
     bytes += timed.bytes();
+    minimum += addressedMinimum(before, timed.after());
     if (catalogue.listCursor.page != key.pageAfter || catalogue.listCursor.row != key.rowAfter)
       state.SkipWithError("the key went elsewhere");
   }
   state.counters["bytes_written"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  // A redraw writes every cell whatever changed: it has no such minimum.
+  if (key.resized) return;
+  state.counters["addressed_minimum"] =
+      benchmark::Counter(static_cast<double>(minimum), benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = minimum == 0 ? 0 : static_cast<double>(bytes) / minimum;
 }
 
 void BM_downWithinPage(benchmark::State& state) {
@@ -202,6 +252,8 @@ void BM_downAcrossPage(benchmark::State& state) {
 void BM_pageDown(benchmark::State& state) {
   runKey(state, {0, 3, {0, KEY_PAGE_DOWN}, false, 1, 3});
 }
+void BM_end(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_END}, false, 69, 9}); }
+void BM_home(benchmark::State& state) { runKey(state, {69, 9, {0, KEY_HOME}, false, 0, 0}); }
 // A key without a command (the error beep and the highlight again) right
 // after a resize: the whole screen is drawn anew.
 void BM_fullRedraw(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_LEFT}, true, 0, 3}); }
@@ -209,6 +261,8 @@ void BM_fullRedraw(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_LEFT}
 BENCHMARK(BM_downWithinPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_downAcrossPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pageDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_end)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_home)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
