@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/monotonic_clock.h"
@@ -40,6 +41,30 @@ constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 
 bool sameCell(const ScreenCell& a, const ScreenCell& b) {
   return a.glyph == b.glyph && a.attribute == b.attribute;
+}
+
+// A terminfo string capability without its padding; empty when the terminal lacks it.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return withoutPadding(value);
+}
+
+// A colour capability with its parameter put in, without padding.
+std::string colourCapability(const char* name, int colour) {
+  const std::string value = capability(name);
+  if (value.empty()) return {};
+  const char* filled = tiparm(value.c_str(), colour);
+  return filled == nullptr ? std::string() : withoutPadding(filled);
+}
+
+// Whether the composed file's `length` bytes end with `tail`.
+bool composedEndsWith(int composed, off_t length, const std::string& tail) {
+  if (tail.empty() || static_cast<std::size_t>(length) < tail.size()) return false;
+  std::string end(tail.size(), '\0');
+  const off_t from = length - static_cast<off_t>(tail.size());
+  return pread(composed, end.data(), end.size(), from) == static_cast<ssize_t>(end.size()) &&
+         end == tail;
 }
 
 }  // namespace
@@ -88,21 +113,72 @@ bool TerminalDisplay::start() {
   if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 2) {
     colourCount_ = COLORS >= 16 ? 16 : 8;
   }
+  // Bright colours as bold, or reverse video, would outlast a held reset.
+  if (colourCount_ == 16 && COLOR_PAIRS > 16 * 8) learnReset();
   return true;
 }
 
-void TerminalDisplay::deliver() {
+void TerminalDisplay::deliver(const std::string& lead) {
   if (output_ == nullptr) return;
   const int composed = fileno(output_);
   const off_t length = lseek(composed, 0, SEEK_CUR);
   if (length <= 0) return;
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  const ssize_t got = pread(composed, bytes.data(), bytes.size(), 0);
+  std::string bytes(lead.size() + static_cast<std::size_t>(length), '\0');
+  lead.copy(bytes.data(), lead.size());
+  const ssize_t got =
+      pread(composed, bytes.data() + lead.size(), static_cast<std::size_t>(length), 0);
   // Emptied before the bytes go out: an ending that runs meanwhile hands
   // over only what it composes itself.
   if (ftruncate(composed, 0) != 0) return;
   lseek(composed, 0, SEEK_SET);
-  if (got > 0) writeToTerminal(descriptor_, bytes.data(), static_cast<std::size_t>(got));
+  if (got > 0)
+    writeToTerminal(descriptor_, bytes.data(), lead.size() + static_cast<std::size_t>(got));
+}
+
+// ncurses ends every refresh by going back to its normal attribute (pair
+// 0, light grey on black: sgr0, op, setaf 7, setab 0), whatever the next
+// refresh draws: 24 bytes on xterm, a third of a key's output. It changes
+// nothing on the screen. Where no cell carries an attribute beyond its
+// colours and every colour has a pair of its own, every refresh sets both
+// colours before it writes anything, so the reset can wait: it is held
+// back, and sent before ncurses draws in its normal attribute (a clear,
+// the size notice) or gives the terminal up. A refresh that does not end
+// with exactly those bytes gets a held reset sent ahead of its own bytes.
+void TerminalDisplay::learnReset() {
+  const std::string parts[] = {capability("sgr0"), capability("op"),
+                               colourCapability("setaf", COLOR_WHITE),
+                               colourCapability("setab", COLOR_BLACK)};
+  reset_.clear();
+  for (const std::string& part : parts) {
+    if (part.empty()) {
+      reset_.clear();
+      return;
+    }
+    reset_ += part;
+  }
+}
+
+std::string TerminalDisplay::holdBackReset() {
+  const int composed = fileno(output_);
+  const off_t length = lseek(composed, 0, SEEK_CUR);
+  if (length <= 0) return {};  // nothing written: the terminal is as it was
+  if (composedEndsWith(composed, length, reset_)) {
+    const off_t kept = length - static_cast<off_t>(reset_.size());
+    if (ftruncate(composed, kept) == 0 && lseek(composed, kept, SEEK_SET) == kept) {
+      // The refresh set both colours before it wrote anything.
+      heldReset_ = reset_;
+      return {};
+    }
+  }
+  return std::exchange(heldReset_, std::string());
+}
+
+void TerminalDisplay::sendHeldReset() {
+  if (heldReset_.empty() || output_ == nullptr) return;
+  // Into the composed bytes, ahead of what ncurses writes next.
+  const ssize_t written = write(fileno(output_), heldReset_.data(), heldReset_.size());
+  (void)written;
+  heldReset_.clear();
 }
 
 void TerminalDisplay::restoreFoundModes() {
@@ -130,6 +206,9 @@ void TerminalDisplay::enterFullScreen(const ConsoleState& model) {
 void TerminalDisplay::leaveFullScreen() {
   if (!fullScreen_) return;
   fullScreen_ = false;
+  // The terminal goes back at ncurses's normal attribute, then the modes.
+  const std::string held = std::exchange(heldReset_, std::string());
+  writeToTerminal(descriptor_, held.data(), held.size());
   writeToTerminal(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
   // A visible cursor and the normal screen, then the modes as found.
   endwin();
@@ -186,6 +265,7 @@ void TerminalDisplay::drawCell(int row, int column, const ScreenCell& cell) {
 }
 
 void TerminalDisplay::drawWholeModel() {
+  sendHeldReset();
   werase(stdscr);
   clearok(curscr, TRUE);
   shownValid_ = false;
@@ -193,6 +273,7 @@ void TerminalDisplay::drawWholeModel() {
 }
 
 void TerminalDisplay::showSizeNotice() {
+  sendHeldReset();
   werase(stdscr);
   mvaddnstr(0, 0, SIZE_NOTICE, COLS);
   if (shownCursorShape_ != CURSOR_HIDDEN) curs_set(0);
@@ -236,7 +317,7 @@ void TerminalDisplay::flush(const ConsoleState& model) {
     placeCursor(model);
   }
   refresh();
-  deliver();
+  deliver(holdBackReset());
 }
 
 void TerminalDisplay::workTick(const ConsoleState& model) {

@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/console_state.h"
 #include "platform/display.h"
@@ -38,8 +39,16 @@ class TerminalDisplay : public Display {
 
  private:
   bool start();
-  // Hands the bytes ncurses has composed to the terminal.
-  void deliver();
+  // Hands the bytes ncurses has composed to the terminal, after `lead`.
+  void deliver(const std::string& lead = std::string());
+  // The bytes ncurses ends a refresh with, from colours back to its normal
+  // attribute; empty where no reset may be held back.
+  void learnReset();
+  // Takes the reset off the end of a refresh's bytes where it may be held
+  // back; what must go out before them.
+  std::string holdBackReset();
+  // Puts a held reset ahead of what ncurses composes next.
+  void sendHeldReset();
   void restoreFoundModes();
   void takeTerminalSize();
   void drawCell(int row, int column, const ScreenCell& cell);
@@ -58,7 +67,9 @@ class TerminalDisplay : public Display {
   bool fullScreen_ = false;
   bool sizeNotice_ = false;
   bool utf8_ = true;
-  int colourCount_ = 0;  // 0: no colours; 8: bright as bold; 16: bright colours
+  int colourCount_ = 0;    // 0: no colours; 8: bright as bold; 16: bright colours
+  std::string reset_;      // the reset a refresh ends with, where it may be held back
+  std::string heldReset_;  // the reset of the last refresh, not yet sent
   short pairs_[16][8] = {};
   short nextPair_ = 1;
   ScreenCell shown_[SCREEN_ROWS][SCREEN_COLUMNS];

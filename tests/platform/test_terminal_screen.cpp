@@ -65,7 +65,8 @@ void drawScene(const std::string& codes) {
 // 'q' ends; 'v' leaves full-screen mode as for a viewer, writes to the
 // terminal and comes back; 'w' works: changes the model for a while with
 // work ticks only, then sleeps without any flush; 't' sends the scene
-// SIGTERM, which the next key read acts on without a handler of its own.
+// SIGTERM, which the next key read acts on without a handler of its own;
+// 'h' highlights a word below the codes, the last cell a flush draws.
 int showScene() {
   if (!openTerminal()) return 3;
   resetConsole();
@@ -84,6 +85,10 @@ int showScene() {
     }
     if (code == 't') {
       raise(SIGTERM);
+      continue;
+    }
+    if (code == 'h') {
+      put(1, 6, "lit", 0x70);
       continue;
     }
     if (code == 'w') {
@@ -165,11 +170,12 @@ class SceneInTmux : public testing::Test {
   }
   // The pane stays after the scene ends (a dead pane reports no cursor), and
   // the scene's exit status lands in a file.
+  // `after` runs in the pane once the scene has ended.
   void start(const std::string& locale, const std::string& term = "tmux-256color",
-             const std::string& size = "-x 80 -y 25") {
+             const std::string& size = "-x 80 -y 25", const std::string& after = "") {
     std::string command = "ZANTOR_TERMINAL_SCENE=show LC_ALL=" + locale + " TERM=" + term + " " +
                           quote(selfPath()) + " > " + quote(output()) + "; echo $? > " +
-                          quote(base_ + "/status") + "; exec sleep 60";
+                          quote(base_ + "/status") + "; " + after + "exec sleep 60";
     tmux("new-session -d " + size + " " + quote(command));
   }
   std::string output() const { return base_ + "/output"; }
@@ -265,6 +271,30 @@ TEST_F(SceneInTmux, AnEndingBySignalGivesTheTerminalBack) {
   std::string paneTerminal = tmux("display-message -p '#{pane_tty}'");
   paneTerminal.erase(paneTerminal.find_last_not_of('\n') + 1);
   EXPECT_TRUE(terminalIsCooked(paneTerminal.c_str())) << paneTerminal;
+}
+
+// A flush leaves the terminal at the colours of the last cell it drew, here
+// black on light grey: whatever is drawn next in the terminal's normal
+// colours, and whatever runs after the program, gets them back first.
+TEST_F(SceneInTmux, TheColoursOfTheLastCellDrawnStayOnTheScreen) {
+  start("C.UTF-8", "xterm-256color", "-x 80 -y 25", "printf 'after'; ");
+  ASSERT_TRUE(waitFor("Hello")) << capture();
+  tmux("send-keys h");
+  ASSERT_TRUE(waitFor("lit")) << capture();
+  tmux("resize-window -x 70 -y 20");
+  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 25 rows.")) << capture();
+  EXPECT_EQ(capture(true).find("\x1b[47m"), std::string::npos) << capture(true);
+  tmux("resize-window -x 100 -y 30");
+  ASSERT_TRUE(waitFor("Hello")) << capture();
+  std::string coloured = capture(true);
+  EXPECT_NE(coloured.find("\x1b[30m\x1b[47mlit"), std::string::npos) << coloured;
+  EXPECT_EQ(coloured.find("\x1b[47m", coloured.find("lit")), std::string::npos)
+      << "only the model's cells are light grey: " << coloured;
+  tmux("send-keys h q");
+  ASSERT_EQ(waitForExit(), 0) << capture();
+  ASSERT_TRUE(waitFor("after")) << capture();
+  coloured = capture(true);
+  EXPECT_EQ(coloured.find("\x1b["), std::string::npos) << "the shell's colours: " << coloured;
 }
 
 TEST_F(SceneInTmux, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
