@@ -71,6 +71,33 @@ TEST_F(DirectoryScanTest, WritesOneEntryLinePerPictureIntoAScanFileInTheCurrentD
   EXPECT_EQ(box.texts.back(), "       Building Catalogue...003");
 }
 
+// Names DOS could not hold are scanned too, under their aliases, after the
+// DOS names; the hidden one stays out. The long name ends the line, cut at
+// 78 characters.
+TEST_F(DirectoryScanTest, LongNamedPicturesAreScannedUnderTheirAliases) {
+  writePicture("ONE.GIF");
+  writePicture("holiday photo 2023.gif", 2000, 1, 1, 0, 5, 1500);
+  writePicture("ho~vhzcw.gif");  // a DOS name that holds the first alias
+  writePicture("caf\xC3\xA9.gif");
+  writeFileBytes(scratch.file("folder.open.gif"), "not a picture");
+  setFileTime(scratch.file("folder.open.gif"), 1994, 3, 15, 14, 7);
+  writePicture(".secret photo.gif");
+  writePicture("notes.gif.txt");
+
+  const ScanResult made = scanForBuild();
+  const std::string scan = readWholeFile(scratch.file("TMP1.$$$"));
+  std::vector<std::string> expected = {
+      pictureLine("ONE.GIF") + "\r\n",
+      pictureLine("ho~vhzcw.gif") + "\r\n",
+      pictureLine("HO~VHZCX.GIF", "01-01-00  12:05a", 1500) + "  holiday photo 20\r\n",
+      pictureLine("CA~1F4IP.GIF") + "  caf\x82.gif\r\n",
+      "FO~3EZFP GIF  ERROR in GIF file         13  03-15-94   2:07p  folder.open.gif\r\n",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sortedLines(scan), expected);
+  EXPECT_EQ(box.texts.back(), "       Building Catalogue...005");
+}
+
 TEST_F(DirectoryScanTest, CopiesTheCatalogueToTheBackupWithoutItsBoxOrFlag) {
   writeCatalogue("OLD      GIF  entry\n  described\n");
   const ScanResult scan = scanForBuild();
