@@ -70,6 +70,7 @@ int findLongNamedPictures(const std::string& directory, std::vector<LongNamedPic
   if (listed) pictures = picturesAmong(dirfd(opened), std::move(listing.longNames));
   closedir(opened);
   if (!listed) return FIND_CANNOT_READ;
+  if (pictures.empty()) return 0;
 
   std::vector<std::string> names;
   names.reserve(pictures.size());
