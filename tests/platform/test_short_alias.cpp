@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/short_alias.h"
+#include "support/turkish_locale.h"
 
 namespace {
 
@@ -105,6 +106,17 @@ TEST(AssignAliases, DoNotDependOnTheListingOrderOrOnUnrelatedNames) {
     if (line.rfind("aaa", 0) != 0 && line.rfind("zzz", 0) != 0 && line.rfind("Py", 0) != 0)
       kept.push_back(line);
   EXPECT_EQ(kept, expected);
+}
+
+// Upper case by ASCII's rules in every locale: under Turkish rules the
+// capital of 'i' is no ASCII letter, and the alias would not be a DOS name.
+TEST(ShortAlias, IsTheSameInATurkishLocale) {
+  TurkishLocale turkish;
+  ASSERT_TRUE(turkish.active()) << "no Turkish case rules in force";
+  EXPECT_EQ(shortAlias("image file.gif"), "IM~HVP5O.GIF");
+  EXPECT_EQ(shortAlias("istanbul 1.gif"), "IS~KBCEG.GIF");
+  EXPECT_EQ(aliasesOf(assignAliases({"image file.gif"}, {"im~hvp5o.gif"})),
+            std::vector<std::string>{"image file.gif IM~HVP5P.GIF"});
 }
 
 }  // namespace
