@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/utf8_decoder.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -33,21 +34,6 @@ const char* const COLOURS[16] = {"black",     "blue",          "green",       "c
                                  "light red", "light magenta", "yellow",      "white"};
 
 using Legend = std::map<unsigned char, char>;  // attribute -> its character
-
-std::string utf8(char32_t c) {
-  std::string bytes;
-  if (c < 0x80) {
-    bytes += static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | (c >> 6));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (c >> 12));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return bytes;
-}
 
 char32_t glyphCharacter(unsigned char byte) { return byte == 0 ? SHOWN_NUL : cp437ToUnicode(byte); }
 
@@ -245,7 +231,7 @@ ScreenPicture takeScreenPicture() {
   return picture;
 }
 
-std::string screenFileGlyph(unsigned char byte) { return utf8(glyphCharacter(byte)); }
+std::string screenFileGlyph(unsigned char byte) { return utf8Bytes(glyphCharacter(byte)); }
 
 std::string screenFileText(const ScreenPicture& picture, const std::string& caption) {
   const Legend legend = legendFor(picture);
