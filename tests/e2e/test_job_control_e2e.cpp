@@ -195,6 +195,7 @@ TEST_F(JobControl, CtrlZAtAViewerStopsTheWholeJob) {
   tmux.writeFile("ZANTORV.BAT",
                  "@ECHO OFF\r\necho READY\r\nIFS= read -r line\r\nprintf '%%s\\n' \"$line\" > " +
                      tmux.path("viewer.log") + "\r\n");
+  writeCataloguePictures(tmux.path("pics/"), 3);
   startZantor();
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitForText("READY")) << tmux.capture();
