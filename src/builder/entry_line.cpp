@@ -2,6 +2,7 @@
 #include "builder/entry_line.h"
 
 #include "builder/gif_header.h"
+#include "platform/shown_path.h"
 
 namespace {
 
@@ -123,4 +124,14 @@ std::string formatEntryLine(const std::string& foundName, const GifFacts* facts,
     appendFacts(line, *facts);
   appendSizeDateTime(line, size, date, time);
   return line;
+}
+
+std::string withLongNameTail(const std::string& line, const std::string& longName) {
+  static const char SEPARATOR[] = "  ";
+  const std::size_t length = line.size() - 1;  // before the line end
+  const std::size_t separator = sizeof SEPARATOR - 1;
+  if (length + separator >= ENTRY_LINE_LIMIT) return line;
+  const std::string tail = shownPath(longName).substr(0, ENTRY_LINE_LIMIT - length - separator);
+  if (tail.empty()) return line;
+  return line.substr(0, length) + SEPARATOR + tail + '\n';
 }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/job_stop.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signals.h"
 #include "platform/terminal_output.h"
@@ -203,8 +204,7 @@ void TerminalDisplay::enterFullScreen(const ConsoleState& model) {
   writeToTerminal(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
 }
 
-void TerminalDisplay::leaveFullScreen() {
-  if (!fullScreen_) return;
+void TerminalDisplay::giveTerminalBack() {
   fullScreen_ = false;
   // The terminal goes back at ncurses's normal attribute, then the modes.
   const std::string held = std::exchange(heldReset_, std::string());
@@ -214,12 +214,32 @@ void TerminalDisplay::leaveFullScreen() {
   endwin();
   deliver();
   restoreFoundModes();
+}
+
+void TerminalDisplay::leaveFullScreen() {
+  if (!fullScreen_) return;
+  giveTerminalBack();
   // The terminal is left cleared, the cursor at its top-left.
   const char* clear = tigetstr("clear");
   if (clear != nullptr && clear != reinterpret_cast<const char*>(-1)) {
     std::string bytes = withoutPadding(clear);
     writeToTerminal(descriptor_, bytes.data(), bytes.size());
   }
+}
+
+void TerminalDisplay::suspend(const ConsoleState& model) {
+  const bool shown = fullScreen_;
+  // Not cleared: the shell's screen comes back as it was.
+  if (shown) giveTerminalBack();
+  stopAsJob();
+  // The modes the user has now are the ones to give back later (changed
+  // with stty meanwhile, say).
+  struct termios modes {};
+  if (waitForForeground(descriptor_) && tcgetattr(descriptor_, &modes) == 0) {
+    foundModes_ = modes;
+    modesFound_ = true;
+  }
+  if (shown) enterFullScreen(model);
 }
 
 void TerminalDisplay::takeTerminalSize() {
@@ -322,6 +342,8 @@ void TerminalDisplay::flush(const ConsoleState& model) {
 
 void TerminalDisplay::workTick(const ConsoleState& model) {
   if (!fullScreen_) return;
+  // A stop asked for from outside while work runs is not put off to its end.
+  runPendingSuspend();
   if (monotonicMilliseconds() - lastFlushMs_ >= WORK_FLUSH_INTERVAL_MS) flush(model);
 }
 
