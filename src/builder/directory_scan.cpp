@@ -1,7 +1,8 @@
 // The directory scan: every *.GIF of the picture directory, its header read, its entry line fed to a sink.
 #include "builder/directory_scan.h"
 
-#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "builder/entry_line.h"
 #include "builder/gif_header.h"
@@ -21,11 +22,23 @@ std::string entryLineOf(const FindRecord& found) {
   return formatEntryLine(found.name, read ? &facts : nullptr, found.size, found.date, found.time);
 }
 
+// Writes `count`, zero-filled to three digits, over the count shown before
+// it, which took `shownWidth` characters: from the 1000th file on a count
+// takes more than three, and going back over all of them keeps one count in
+// the box. Returns the width written.
+std::size_t showCount(unsigned long count, std::size_t shownWidth) {
+  char digits[24];
+  const int width = std::snprintf(digits, sizeof digits, "%03lu", count);
+  consoleWrite((std::string(shownWidth, '\b') + digits).c_str());
+  return static_cast<std::size_t>(width);
+}
+
 }  // namespace
 
 ScanOutcome scanPictureDirectory(EntryLineSink& sink) {
   consolePrintf("...000");
-  uint16_t count = 0;
+  unsigned long count = 0;
+  std::size_t shownWidth = 3;
   bool taken = true;
   FindRecord found;
   const std::string pattern = programFrame.pictureDirectory + "*.GIF";
@@ -33,8 +46,7 @@ ScanOutcome scanPictureDirectory(EntryLineSink& sink) {
   int more = findFirst(pattern, ORDINARY_FILES, found);
   for (; more == 0; more = findNext(found)) {
     if (!taken) continue;
-    ++count;
-    consolePrintf("\b\b\b%03u", static_cast<unsigned>(count));
+    shownWidth = showCount(++count, shownWidth);
     taken = sink.take(entryLineOf(found));
   }
   if (!taken) return ScanOutcome::writeFailed;
