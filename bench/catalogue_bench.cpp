@@ -20,7 +20,7 @@ namespace {
 class Catalogue700 {
  public:
   Catalogue700() {
-    text_ = catalogueText(MAX_ENTRIES);
+    text_ = catalogueText(700);
     writeWholeFile(directory_.file("ZANTOR.CAT"), text_);
     resetConsole();
     resetCatalogueStore();
@@ -50,8 +50,7 @@ void BM_loadCatalogue(benchmark::State& state) {
     state.PauseTiming();
     resetCatalogueStore();  // gives the blocks back
     state.ResumeTiming();
-    if (loadCatalogue() != 0 || catalogue.entryCount != MAX_ENTRIES)
-      state.SkipWithError("not loaded");
+    if (loadCatalogue() != 0 || catalogue.entryCount != 700) state.SkipWithError("not loaded");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(prepared.text().size()));

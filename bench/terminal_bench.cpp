@@ -108,7 +108,7 @@ struct Browser {
     resetCatalogueStore();
     resetProgramFrame();
     settlePictureDirectory("/tmp/pictures/");
-    fillNumberedEntries(MAX_ENTRIES);
+    fillNumberedEntries(700);
     setTextMode3();
     setWrapAdvance(0);
     setCursorShape(CURSOR_HIDDEN);
@@ -116,7 +116,7 @@ struct Browser {
   }
   // Page and row put right, the page drawn and shown, nothing pending.
   void showPage(int page, int row) {
-    catalogue.listCursor = ListCursor{static_cast<int16_t>(page), static_cast<int16_t>(row)};
+    catalogue.listCursor = ListCursor{page, row};
     drawPageList();
     highlightEntry();
     display->flush(console);

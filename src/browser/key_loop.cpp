@@ -16,8 +16,8 @@ namespace {
 enum class Next { stay, leave };
 
 int lastEntry() { return catalogue.entryCount - 1; }
-int16_t lastPage() { return static_cast<int16_t>(lastEntry() / ROWS_PER_PAGE); }
-int16_t lastRow() { return static_cast<int16_t>(lastEntry() % ROWS_PER_PAGE); }
+int32_t lastPage() { return lastEntry() / ROWS_PER_PAGE; }
+int32_t lastRow() { return lastEntry() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();

@@ -68,5 +68,4 @@ void messageCannotCreate() { showMessage("      Cannot create ZANTOR.TMP", true)
 void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true); }
 void messagePrinterError() { showMessage("           Printer error", true); }
 void messageCannotFindViewer() { showMessage("       Cannot find ZANTORV.BAT", true); }
-void messageOnlyFirstEntries() { showMessage("  Only the first 700 entries shown.", true); }
 void messageUnsavedInRescue() { showMessage("  Unsaved edits are in ZANTOR.SAV.", true); }

@@ -22,7 +22,6 @@ void messageCannotCreate();
 void messageCannotWrite();
 void messagePrinterError();
 void messageCannotFindViewer();
-void messageOnlyFirstEntries();
 void messageUnsavedInRescue();
 
 // The one-key answer to a question: Y or y is yes, Esc is cancel, and every

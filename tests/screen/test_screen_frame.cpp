@@ -200,7 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
         MessageCase{messagePrinterError, "           Printer error", true},
         MessageCase{messageCannotFindViewer, "       Cannot find ZANTORV.BAT", true},
-        MessageCase{messageOnlyFirstEntries, "  Only the first 700 entries shown.", true},
         MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}),
     [](const auto& info) {
       std::string name;
