@@ -59,6 +59,7 @@ void messageIncludeQuestion() { showMessage(" Include current catalogue entries?
 void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT?", false); }
 void messageBuilding() { showMessage("       Building Catalogue", false); }
 void messageSorting() { showMessage("         Sorting entries..00%", false); }
+void messageFind() { showMessage(" Find:", false); }
 
 void messageNotFound() { showMessage("     File ZANTOR.CAT not found.", true); }
 void messageNoGifFiles() { showMessage("         No GIF files found.", true); }

@@ -13,6 +13,8 @@ void messageIncludeQuestion();
 void messageChangedOnDisk();
 void messageBuilding();
 void messageSorting();
+// The name to find is typed right after it.
+void messageFind();
 // Failures: the box waits for a key.
 void messageNotFound();
 void messageNoGifFiles();

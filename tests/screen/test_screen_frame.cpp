@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{messageChangedOnDisk, "Changed on disk. Overwrite ZANTOR.CAT?", false},
         MessageCase{messageBuilding, "       Building Catalogue", false},
         MessageCase{messageSorting, "         Sorting entries..00%", false},
+        MessageCase{messageFind, " Find:", false},
         MessageCase{messageNotFound, "     File ZANTOR.CAT not found.", true},
         MessageCase{messageNoGifFiles, "         No GIF files found.", true},
         MessageCase{messageOutOfMemory, "           Out of memory.", true},
