@@ -1,4 +1,4 @@
-// Catalogues of any size: every entry reachable by the keys, described, marked, saved and printed, over any number of pages.
+// Catalogues of any size: every entry reachable by the keys, described, marked, saved and printed, over any number of pages, up to a million entries.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +12,7 @@
 #include "browser/page_list.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/line_block.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "support/catalogue_fixture.h"
@@ -153,6 +154,51 @@ TEST_F(KeyLoopTest, EndOnAHundredAndTwentyThreeThousandEntries) {
   run();
   EXPECT_EQ(currentEntryNumber(), 0);
   EXPECT_EQ(screenText(3, 3, 12), "P000     GIF");
+}
+
+// A million entries: the ListCursor reaches the last page, 99,999, and
+// moves about it. Only the pages drawn hold their lines here; the other
+// cells stay empty, as the keys never look at them.
+TEST_F(KeyLoopTest, TheCursorReachesTheMillionthEntry) {
+  constexpr int ENTRIES = 1000000;
+  catalogue.entryTable.resize(ENTRIES);
+  catalogue.markTable.resize(ENTRIES, UNMARKED);
+  catalogue.entryCount = ENTRIES;
+  for (int n = 0; n < 10; ++n) {
+    for (int first : {0, ENTRIES - 20, ENTRIES - 10}) {
+      CatalogueEntry& entry = entryAt(first + n);
+      entry.entryBlock = LineBlock::allocate();
+      entry.descriptionBlock = LineBlock::allocate();
+      const std::string line = makeEntryLine("P" + std::to_string(first + n));
+      line.copy(entry.entryBlock, line.size());
+      std::string("  \n").copy(entry.descriptionBlock, 3);
+    }
+  }
+  drawCatalogueFrame();
+  EXPECT_EQ(screenText(61, 24, 8), countCells(ENTRIES));
+  drawPageList();
+  highlightEntry();
+
+  keys.addExtended(KEY_END);
+  run();
+  EXPECT_EQ(catalogue.listCursor.page, 99999);
+  EXPECT_EQ(catalogue.listCursor.row, 9);
+  EXPECT_EQ(screenText(3, 21, 12), "P999999  GIF");
+  EXPECT_TRUE(attributesAre(3, 21, 12, REVERSE));
+
+  catalogue.listCursor.row = 0;
+  keys.addExtended(KEY_UP);
+  run();
+  EXPECT_EQ(currentEntryNumber(), ENTRIES - 11);
+  EXPECT_EQ(screenText(3, 21, 12), "P999989  GIF");
+  keys.addExtended(KEY_PAGE_DOWN);
+  keys.addExtended(KEY_PAGE_DOWN);
+  run();
+  EXPECT_EQ(currentEntryNumber(), ENTRIES - 1);
+  keys.addExtended(KEY_HOME);
+  run();
+  EXPECT_EQ(currentEntryNumber(), 0);
+  EXPECT_EQ(screenText(3, 3, 12), "P0       GIF");
 }
 
 }  // namespace
