@@ -1,4 +1,4 @@
-// Benchmarks of the build: buildCatalogue on 700, 10,000 and 100,000 generated GIFs with peak memory, and the header reader on small and huge pictures.
+// Benchmarks of the build: buildCatalogue on 700, 10,000 and 100,000 generated GIFs with peak memory, on 1,000 and 10,000 long-named ones, and the header reader on small and huge pictures.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,19 +31,20 @@ class PictureSets {
     std::error_code ignored;
     if (!root_.empty()) fs::remove_all(root_, ignored);
   }
-  const std::string& directory(int count) {
+  const std::string& directory(int count, SetNames names = SetNames::dos) {
     makeRoot();
-    auto found = directories_.find(count);
+    const std::string key = std::to_string(count) + (names == SetNames::dos ? "" : "-long");
+    auto found = directories_.find(key);
     if (found != directories_.end()) return found->second;
-    const std::string path = root_ + "/" + std::to_string(count) + "/";
+    const std::string path = root_ + "/" + key + "/";
     fs::create_directory(path);
-    const PictureSetCounts counts = writePictureSet(path, count);
+    const PictureSetCounts counts = writePictureSet(path, count, names);
     std::fprintf(stderr,
                  "%d pictures in %s: %d icons, %d large (%d with the image past 4096 bytes), %.1f "
                  "GB apparent\n",
                  count, path.c_str(), counts.icons, counts.large, counts.lateImage,
                  static_cast<double>(counts.bytes) / 1e9);
-    return directories_[count] = path;
+    return directories_[key] = path;
   }
   // The current directory of the builds, where the scan file goes.
   std::string work() { return makeRoot() + "/work"; }
@@ -63,7 +64,7 @@ class PictureSets {
   }
 
   std::string root_;
-  std::map<int, std::string> directories_;
+  std::map<std::string, std::string> directories_;
 };
 
 PictureSets pictureSets;
@@ -83,9 +84,9 @@ void prepareModel(const std::string& directory) {
 // One whole build at start-up (no catalogue yet): the scan, the sort and the
 // merge, against the screen model. Time and picture bytes read per file,
 // and the peak memory.
-void BM_buildCatalogue(benchmark::State& state) {
+void buildCatalogueOf(benchmark::State& state, SetNames names) {
   const int files = static_cast<int>(state.range(0));
-  const std::string directory = pictureSets.directory(files);
+  const std::string directory = pictureSets.directory(files, names);
   if (chdir(pictureSets.work().c_str()) != 0) {
     state.SkipWithError("no work directory");
     return;
@@ -113,10 +114,21 @@ void BM_buildCatalogue(benchmark::State& state) {
   state.counters["bytes_read_per_file"] =
       benchmark::Counter(static_cast<double>(bytes) / files, benchmark::Counter::kAvgIterations);
 }
+void BM_buildCatalogue(benchmark::State& state) { buildCatalogueOf(state, SetNames::dos); }
 BENCHMARK(BM_buildCatalogue)
     ->Arg(700)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+// The same pictures under long names: each listed, given its alias, and its
+// line ending in its name. The time per file stays as the count grows.
+void BM_buildLongNamed(benchmark::State& state) { buildCatalogueOf(state, SetNames::longNames); }
+BENCHMARK(BM_buildLongNamed)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

@@ -10,6 +10,7 @@
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/picture_names.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -27,14 +28,17 @@ bool namesAPicture(const char* field) {
   return true;
 }
 
-// The picture's full path from its name field: "CAT      GIF" gives the
-// picture directory, "CAT" (the name cut at its first blank) and ".GIF".
-std::string picturePath(const char* field) {
+// The name an entry holds in its name field: "CAT      GIF" gives
+// "CAT.GIF", the name cut at its first blank.
+std::string fieldName(const char* field) {
   std::string name(field, 8);
   std::size_t blank = name.find(' ');
   if (blank != std::string::npos) name.erase(blank);
-  const std::string extension = "." + std::string(field + 9, 3);
-  std::string path = joinPath(programFrame.driveName, programFrame.directoryName, name, extension);
+  return name + "." + std::string(field + 9, 3);
+}
+
+std::string picturePath(const std::string& nameOnDisk) {
+  std::string path = joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, "");
   // A relative picture directory typed as "-pics" would make the path read
   // as an option to the viewer; "./" names the same file as a plain operand.
   if (path.starts_with('-')) path.insert(0, "./");
@@ -43,11 +47,15 @@ std::string picturePath(const char* field) {
 
 constexpr char VIEWER_BATCH[] = "ZANTORV.BAT";
 
-void viewPicture(int n) {
+void viewPicture(int n, PictureNames& names) {
   char field[NAME_FIELD];
   copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
   if (!namesAPicture(field)) return;
-  catalogue.pathBuffer = picturePath(field);
+  // The file under the name, or the long-named picture the name is the
+  // alias of. A picture that is neither is gone, and passed over.
+  const std::string onDisk = names.nameOnDisk(fieldName(field));
+  if (onDisk.empty()) return;
+  catalogue.pathBuffer = picturePath(onDisk);
   // The viewer's own failures are its to show; nothing is reported here.
   runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
 }
@@ -63,8 +71,9 @@ bool viewMarkedPictures() {
   }
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();
+  PictureNames names(joinPath(programFrame.driveName, programFrame.directoryName, "", ""));
   for (int n = 0; n < catalogue.entryCount; ++n) {
-    if (catalogue.markTable[n] == MARKED) viewPicture(n);
+    if (catalogue.markTable[n] == MARKED) viewPicture(n, names);
     catalogue.markTable[n] = UNMARKED;
   }
   drawCatalogueFrame();

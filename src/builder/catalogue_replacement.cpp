@@ -2,9 +2,11 @@
 #include "builder/catalogue_replacement.h"
 
 #include <cstring>
+#include <string>
 
 #include "builder/build_progress.h"
 #include "builder/entry_sort.h"
+#include "builder/renamed_pictures.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/dos_files.h"
@@ -13,6 +15,7 @@
 namespace {
 
 const char END_MARKER[] = "\xFF\xFF";
+const char EMPTY_DESCRIPTION[] = "  \n";
 
 bool isEndMarker(const char* line) { return std::strcmp(line, END_MARKER) == 0; }
 
@@ -31,24 +34,45 @@ void readOldPair(DosFile* backup, OldPair& pair) {
   readOldLine(backup, pair.description);
 }
 
-// Writes the description that goes after `line`: the first one the backup
-// copy holds for its key, else the empty one. Old pairs up to its key are
-// read past, so the backup copy is walked once for the whole merge.
-bool writeDescription(DosFile* target, DosFile* backup, OldPair& old, const char* line) {
-  bool described = false;
-  bool written = true;
+// A hand-edited last line without its line end still ends the pair. A
+// missing description line reads as the empty description.
+std::string descriptionOf(const OldPair& pair) {
+  if (isEndMarker(pair.description)) return EMPTY_DESCRIPTION;
+  std::string description = pair.description;
+  if (description.empty() || description.back() != '\n') description += '\n';
+  return description;
+}
+
+// Finds the description that goes after `line`: the first one the backup
+// copy holds for its picture. Old pairs up to its key are read past, so the
+// backup copy is walked once for the whole merge; those that stand for no
+// picture of the new catalogue are kept in `vanished`.
+void findDescription(const char* line, DosFile* backup, OldPair& old, std::string& description,
+                     std::vector<VanishedEntry>& vanished) {
   while (!isEndMarker(old.entry) && compareKeys(line, old.entry) >= 0) {
-    if (!described && compareKeys(line, old.entry) == 0 && !isEndMarker(old.description)) {
-      written = writeText(target, old.description);
-      // A hand-edited last line without its line end still ends the pair.
-      std::size_t length = std::strlen(old.description);
-      if (length == 0 || old.description[length - 1] != '\n') written = writeText(target, "\n");
-      described = true;
-    }
+    const bool same = compareKeys(line, old.entry) == 0 && samePicture(line, old.entry);
+    if (!same)
+      vanished.push_back({old.entry, descriptionOf(old)});
+    else if (description.empty() && !isEndMarker(old.description))
+      description = descriptionOf(old);
     readOldPair(backup, old);
   }
-  if (!described) written = writeText(target, "  \n");
-  return written;
+}
+
+// The description of each line from the backup copy, empty where it holds
+// none: by the line's name, or else as a picture renamed since.
+std::vector<std::string> keptDescriptions(const std::vector<LineBlock>& lines, DosFile* backup) {
+  std::vector<std::string> descriptions(lines.size());
+  std::vector<VanishedEntry> vanished;
+  OldPair old;
+  readOldPair(backup, old);
+  for (std::size_t n = 0; n < lines.size(); ++n)
+    findDescription(lines[n], backup, old, descriptions[n], vanished);
+  // The old pairs after the last new name stand for no picture either.
+  for (; !isEndMarker(old.entry); readOldPair(backup, old))
+    vanished.push_back({old.entry, descriptionOf(old)});
+  carryOverRenamed(lines, descriptions, vanished);
+  return descriptions;
 }
 
 // The lines with their descriptions into a new ZANTOR.CAT. `kept`: the
@@ -60,10 +84,8 @@ void writeLines(const std::vector<LineBlock>& lines, DosFile* backup, bool kept)
     messageCannotOpen();
     return;
   }
-  OldPair old;
-  std::strcpy(old.entry, END_MARKER);
-  std::strcpy(old.description, END_MARKER);
-  if (kept) readOldPair(backup, old);
+  const std::vector<std::string> descriptions =
+      kept ? keptDescriptions(lines, backup) : std::vector<std::string>(lines.size());
 
   const int count = static_cast<int>(lines.size());
   bool written = true;
@@ -71,8 +93,9 @@ void writeLines(const std::vector<LineBlock>& lines, DosFile* backup, bool kept)
     const char* line = lines[i];
     written = writeText(target, line);
     showProgress(static_cast<unsigned>(static_cast<long>(i) * 100 / count));
+    const std::string& description = descriptions[i];
     if (written)
-      written = kept ? writeDescription(target, backup, old, line) : writeText(target, "  \n");
+      written = writeText(target, description.empty() ? EMPTY_DESCRIPTION : description.c_str());
   }
   // Descriptions the backup copy could not give are not dropped silently.
   bool backupFailed = backup != nullptr && streamError(backup);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "builder/gif_header.h"
+#include "platform/shown_path.h"
 
 namespace {
 
@@ -62,4 +63,14 @@ std::string formatEntryLine(const std::string& foundName, const GifFacts* facts,
                   day.year);
   appendFormatted(line, "%2d:%02d%c\n", clock.hour, clock.minute, clock.letter);
   return line;
+}
+
+std::string withLongNameTail(const std::string& line, const std::string& longName) {
+  static const char SEPARATOR[] = "  ";
+  const std::size_t length = line.size() - 1;  // before the line end
+  const std::size_t separator = sizeof SEPARATOR - 1;
+  if (length + separator >= ENTRY_LINE_LIMIT) return line;
+  const std::string tail = shownPath(longName).substr(0, ENTRY_LINE_LIMIT - length - separator);
+  if (tail.empty()) return line;
+  return line.substr(0, length) + SEPARATOR + tail + '\n';
 }

@@ -8,27 +8,11 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dos_file_stream.h"
+#include "platform/dos_names.h"
 
 namespace {
 
 DIR* findDirectory() { return static_cast<DIR*>(dosFiles.findDirectory); }
-
-// A name DOS could hold: base of 1 to 8, one dot, extension of 1 to 3, all
-// printable ASCII without the characters DOS reserves.
-bool isDosName(const char* name) {
-  static const char reserved[] = "/\\:*?\"<>|+,;=[]";
-  const char* dot = std::strchr(name, '.');
-  if (dot == nullptr || std::strchr(dot + 1, '.') != nullptr) return false;
-  std::size_t base = static_cast<std::size_t>(dot - name);
-  std::size_t extension = std::strlen(dot + 1);
-  if (base < 1 || base > 8 || extension < 1 || extension > 3) return false;
-  for (const char* c = name; *c != '\0'; ++c) {
-    if (c == dot) continue;
-    unsigned char byte = static_cast<unsigned char>(*c);
-    if (byte < 0x21 || byte > 0x7E || std::strchr(reserved, byte) != nullptr) return false;
-  }
-  return true;
-}
 
 // '*' matches any run of characters, '?' any one; ASCII letters match either
 // case, by ASCII's rules in every locale.

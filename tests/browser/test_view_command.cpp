@@ -110,6 +110,12 @@ class ViewCommandTest : public ::testing::Test {
   void mark(std::initializer_list<int> entries) {
     for (int n : entries) catalogue.markTable[n] = MARKED;
   }
+  // Files standing for pictures in the picture directory: a picture that
+  // is not there is not handed to the viewer.
+  void place(std::initializer_list<std::string> names, const std::string& directory = "") const {
+    for (const std::string& name : names)
+      writeWholeFile((directory.empty() ? pictures : directory) + name, "GIF89a");
+  }
   void expectNoMarks() const {
     for (int n = 0; n < catalogue.entryCount; ++n)
       EXPECT_EQ(catalogue.markTable[n], UNMARKED) << "entry " << n;
@@ -127,6 +133,7 @@ class ViewCommandTest : public ::testing::Test {
 TEST_F(ViewCommandTest, OneMarkedEntryShowsExactlyThatPictureOutsideFullScreenMode) {
   writeLoggingBatch();
   fillNumberedEntries(5);
+  place({"P000.GIF", "P001.GIF", "P002.GIF", "P003.GIF", "P004.GIF"});
   catalogue.listCursor = {0, 2};
   mark({2});  // as Enter does
   viewMarkedPictures();
@@ -154,6 +161,7 @@ TEST_F(ViewCommandTest, MarkedPicturesComeInCatalogueOrderWithTheirFullNames) {
       {makeEntryLine("dog", "gif"), makeDescriptionLine("lower case on disk")},
       {makeEntryLine("X"), makeDescriptionLine("one letter")},
   });
+  place({"LONGNAME.GIF", "CAT.GIF", "SKIPPED.GIF", "BAD.GIF", "dog.gif", "X.GIF"});
   catalogue.markTable[2] = 'x';  // a stray mark byte is no mark, and is cleared
   mark({5, 0, 3, 1, 4});         // marking order is not viewing order
   viewMarkedPictures();
@@ -177,8 +185,11 @@ TEST_F(ViewCommandTest, FileNamesReachTheViewerAsPlainArgumentsAndRunNothing) {
   const std::vector<std::string> names = {"$(MK)",  "`MK`",  "A&MK", "X;MK", "IT'S",
                                           "(A)|MK", "$HOME", "%1%%", "*",    "\"A\"<B>"};
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const std::string& name : names)
+  for (const std::string& name : names) {
     pairs.emplace_back(makeEntryLine(name), makeDescriptionLine(""));
+    place({name + ".GIF"});
+  }
+  place({";id.GIF"});
   pairs.emplace_back(makeEntryLine(";id"), makeDescriptionLine(""));
   fillEntryTable(pairs);
   for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = MARKED;
@@ -198,6 +209,9 @@ TEST_F(ViewCommandTest, ARelativePathIsNeverTakenForAnOption) {
                   {makeEntryLine("-X"), makeDescriptionLine("a name that begins with '-'")}});
   for (const char* directory : {"-pics", "pics", "--"}) {
     SCOPED_TRACE(directory);
+    const std::string inRun = scratch.file("run/") + directory + "/";
+    mkdir(inRun.c_str(), 0777);
+    place({"CAT.GIF", "-X.GIF"}, inRun);
     unlink(log.c_str());
     settlePictureDirectory(directory);
     mark({0, 1});
@@ -218,9 +232,39 @@ TEST_F(ViewCommandTest, NameFieldsOutsideThePictureDirectoryAreNotViewed) {
       {"", makeDescriptionLine("an empty entry line")},
       {makeEntryLine("GOOD"), makeDescriptionLine("")},
   });
+  place({"GOOD.GIF"});
   for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = MARKED;
   viewMarkedPictures();
   EXPECT_EQ(logged(), std::vector<std::string>{shown("GOOD.GIF")});
+  expectNoMarks();
+}
+
+// A long-named picture's entry holds its alias; the viewer gets the real
+// path, blanks, quotes and $(...) included, as one argument that runs
+// nothing. A picture that is there under neither name is passed over.
+TEST_F(ViewCommandTest, AnAliasLeadsToItsLongNamedPictureAndAGonePictureIsPassedOver) {
+  writeLoggingBatch();
+  const std::string ran = scratch.file("ran");
+  writeWholeFile(scratch.file("bin/MK"), "#!/bin/sh\necho \"$0\" >> " + ran + "\n");
+  ASSERT_EQ(chmod(scratch.file("bin/MK").c_str(), 0755), 0);
+  const std::string hostile = "it's \"$(MK)\" `MK`.gif";
+  place({"holiday photo 2023.gif", hostile, "ho~vhzcw.gif", "CAT.GIF"});
+  auto tailed = [](const std::string& line, const std::string& tail) {
+    return line.substr(0, line.size() - 1) + "  " + tail + "\n";
+  };
+  fillEntryTable({
+      {makeEntryLine("CAT"), makeDescriptionLine("")},
+      {makeEntryLine("GONE"), makeDescriptionLine("deleted since the build")},
+      {tailed(makeEntryLine("HO~VHZCX"), "holiday photo 20"), makeDescriptionLine("")},
+      {tailed(makeEntryLine("IT~2F531"), "it's \"$(MK)\" `"), makeDescriptionLine("")},
+      {makeEntryLine("ho~vhzcw", "gif"), makeDescriptionLine("a DOS name, not an alias")},
+      {makeEntryLine("XY~00000"), makeDescriptionLine("an alias of nothing")},
+  });
+  for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = MARKED;
+  viewMarkedPictures();
+  EXPECT_EQ(logged(), (std::vector<std::string>{shown("CAT.GIF"), shown("holiday photo 2023.gif"),
+                                                shown(hostile), shown("ho~vhzcw.gif")}));
+  EXPECT_FALSE(fileExists(ran)) << readWholeFile(ran);
   expectNoMarks();
 }
 
@@ -249,6 +293,7 @@ TEST_F(ViewCommandTest, BatchFileForms) {
     std::string text = form.text;
     for (std::size_t at; (at = text.find("LOG")) != std::string::npos;) text.replace(at, 3, log);
     writeWholeFile(scratch.file("run/" + form.fileName), text);
+    place({"CAT.GIF", "LONGNAME.GIF"});
     fillEntryTable({{makeEntryLine("CAT"), makeDescriptionLine("")},
                     {makeEntryLine("LONGNAME"), makeDescriptionLine("")}});
     mark({0, 1});

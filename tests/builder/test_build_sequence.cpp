@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "builder/build_sequence.h"
 #include "builder_fixture.h"
@@ -20,38 +23,43 @@ TEST_F(BuildSequenceTest, TheBuildAtStartUpAsksNothingAndCarriesNothing) {
   for (const std::string& message : box.messages()) EXPECT_NE(message, INCLUDE);
 }
 
-// A catalogue the build could not copy first would be lost if replaced.
-TEST_F(BuildSequenceTest, AnUnreadableCatalogueIsLeftAsItWas) {
-  prepareRebuild();
-  ASSERT_EQ(chmod(scratch.file("ZANTOR.CAT").c_str(), 0222), 0);  // writable, not readable
-  keys.addText("  ");
-  const int result = runAsUnprivileged([&] {
-    buildCatalogue(Descriptions::empty);
-    const std::vector<std::string>& shown = box.messages();
-    bool refused =
-        std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
-    return refused ? 0 : 1;
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(catalogueBytes(), oldCatalogue);
-  struct stat status;
-  ASSERT_EQ(stat(scratch.file("ZANTOR.CAT").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0222u);
-  EXPECT_TRUE(leftovers().empty());
-}
+// A catalogue the build could not copy first would be lost if replaced, and
+// a picture directory that cannot be listed is not one without pictures.
+// Either build says "Cannot open ZANTOR.CAT" and leaves the catalogue, and
+// the rights of what it could not read, as they were.
+struct Unreadable {
+  const char* name;
+  const char* file;  // in the picture directory; empty: the directory itself
+  mode_t mode;
+  bool sorted;  // the scan found pictures and sorted them; only the replacement was refused
+};
 
-// A picture directory that cannot be listed is not one without pictures.
-TEST_F(BuildSequenceTest, AnUnlistableDirectoryLeavesTheCatalogueAsItWas) {
+void PrintTo(const Unreadable& unreadable, std::ostream* out) { *out << unreadable.name; }
+
+class UnreadableBuilds : public BuildSequenceTest,
+                         public ::testing::WithParamInterface<Unreadable> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, UnreadableBuilds,
+    ::testing::Values(Unreadable{"Catalogue", "ZANTOR.CAT", 0222, true},  // writable, not readable
+                      Unreadable{"Directory", "", 0333, false}),  // reachable by name, not listed
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(UnreadableBuilds, LeaveTheCatalogueAsItWas) {
   prepareRebuild();
-  ASSERT_EQ(chmod(scratch.path().c_str(), 0333), 0);  // files reachable by name, not listed
+  const std::string path = scratch.file(GetParam().file);
+  ASSERT_EQ(chmod(path.c_str(), GetParam().mode), 0);
   keys.addText("  ");
   const int result = runAsUnprivileged([&] {
     buildCatalogue(Descriptions::empty);
     const std::vector<std::string>& shown = box.messages();
     bool refused =
         std::find(shown.begin(), shown.end(), "       Cannot open ZANTOR.CAT") != shown.end();
-    return refused && !box.showed("         Sorting entries..00%") ? 0 : 1;
+    return refused && box.showed("         Sorting entries..00%") == GetParam().sorted ? 0 : 1;
   });
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, GetParam().mode);
   ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(catalogueBytes(), oldCatalogue);

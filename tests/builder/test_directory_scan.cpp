@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,33 @@ TEST_F(DirectoryScanTest, TheCountStaysOneCountInsideTheBox) {
   }
 }
 
+// Names DOS could not hold are scanned too, under their aliases, after the
+// DOS names; the hidden one stays out. The long name ends the line, cut at
+// 78 characters.
+TEST_F(DirectoryScanTest, LongNamedPicturesAreScannedUnderTheirAliases) {
+  writePicture("ONE.GIF");
+  writePicture("holiday photo 2023.gif", 2000, 1, 1, 0, 5, 1500);
+  writePicture("ho~vhzcw.gif");  // a DOS name that holds the first alias
+  writePicture("caf\xC3\xA9.gif");
+  writeFileBytes(scratch.file("folder.open.gif"), "not a picture");
+  setFileTime(scratch.file("folder.open.gif"), 1994, 3, 15, 14, 7);
+  writePicture(".secret photo.gif");
+  writePicture("notes.gif.txt");
+
+  const ScanResult made = scanForBuild();
+  const std::string scan = readWholeFile(scratch.file("TMP1.$$$"));
+  std::vector<std::string> expected = {
+      pictureLine("ONE.GIF") + "\r\n",
+      pictureLine("ho~vhzcw.gif") + "\r\n",
+      pictureLine("HO~VHZCX.GIF", "01-01-00  12:05a", 1500) + "  holiday photo 20\r\n",
+      pictureLine("CA~1F4IP.GIF") + "  caf\x82.gif\r\n",
+      "FO~3EZFP GIF  ERROR in GIF file         13  03-15-94   2:07p  folder.open.gif\r\n",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sortedLines(scan), expected);
+  EXPECT_EQ(box.texts.back(), "       Building Catalogue...005");
+}
+
 TEST_F(DirectoryScanTest, CopiesTheCatalogueToTheBackupWithoutItsBoxOrFlag) {
   writeCatalogue("OLD      GIF  entry\n  described\n");
   const ScanResult scan = scanForBuild();
@@ -123,55 +152,86 @@ TEST_F(DirectoryScanTest, CopiesTheCatalogueToTheBackupWithoutItsBoxOrFlag) {
   EXPECT_EQ(box.texts.back(), "       Building Catalogue...000");
 }
 
-TEST_F(DirectoryScanTest, AScanFileThatCannotBeMadeLeavesTheCatalogueAlone) {
-  const std::string old = crlfLines({"OLD      GIF  entry", "  described"});
-  writeCatalogue(old);
-  writePicture("NEW.GIF");
-  injectFileFault(FileOperation::open, EACCES, 0, -1, ".$$$");
-  keys.addText("xx");
-  buildCatalogue(Descriptions::empty);
-  EXPECT_EQ(catalogueBytes(), old);
-  EXPECT_FALSE(fileExists(scratch.file("ZANTOR.TMP")));
-  EXPECT_EQ(
-      std::count(box.messages().begin(), box.messages().end(), "       Cannot open ZANTOR.CAT"), 2);
-  EXPECT_TRUE(keys.empty());
-  EXPECT_TRUE(leftovers().empty());
-}
+// A scan that fails leaves the old catalogue as it was and says why, each
+// message waiting for its key: a scan file that cannot be made or written,
+// or a backup copy that cannot be made. Without a fresh backup copy the old
+// catalogue would be gone, and the merge would take descriptions from an
+// older backup copy.
+struct ScanFault {
+  const char* name;
+  FileOperation operation;
+  int error;
+  int count;  // the faulty calls; -1: every one
+  const char* file;
+  std::vector<std::string> failures;  // every message that says "Cannot", in order
+  Descriptions descriptions;
+  // What the scan says of the backup copy; none when it never tried one.
+  // Only a copy made rewrites ZANTOR.TMP.
+  std::optional<BackupResult> backup;
+};
 
-TEST_F(DirectoryScanTest, AScanFileThatCannotBeWrittenLeavesTheCatalogueAlone) {
-  const std::string old = crlfLines({"OLD      GIF  entry", "  described"});
-  writeCatalogue(old);
-  writePicture("NEW.GIF");
-  injectFileFault(FileOperation::write, ENOSPC, 0, -1, ".$$$");
-  keys.addText("xx");
-  buildCatalogue(Descriptions::empty);
-  EXPECT_EQ(catalogueBytes(), old);
-  EXPECT_TRUE(box.showed("       Cannot write ZANTOR.CAT"));
-  EXPECT_TRUE(box.showed("       Cannot open ZANTOR.CAT"));
-  EXPECT_TRUE(leftovers().empty()) << leftovers().front();
-}
+const std::string CANNOT_OPEN = "       Cannot open ZANTOR.CAT";
+const std::string CANNOT_WRITE = "       Cannot write ZANTOR.CAT";
+const std::string CANNOT_CREATE = "      Cannot create ZANTOR.TMP";
 
-// Without a fresh backup copy the old catalogue would be gone, and the merge
-// would take descriptions from an older backup copy.
-TEST_F(DirectoryScanTest, ABackupCopyThatCannotBeMadeLeavesTheCatalogueAlone) {
+class ScanFaults : public DirectoryScanTest, public ::testing::WithParamInterface<ScanFault> {};
+
+const ScanFault SCAN_FAULTS[] = {
+    {"ScanFileNotMade",
+     FileOperation::open,
+     EACCES,
+     -1,
+     ".$$$",
+     {CANNOT_OPEN, CANNOT_OPEN},
+     Descriptions::empty,
+     std::nullopt},
+    {"ScanFileNotWritten",
+     FileOperation::write,
+     ENOSPC,
+     -1,
+     ".$$$",
+     {CANNOT_WRITE, CANNOT_OPEN},
+     Descriptions::empty,
+     BackupResult::copied},
+    {"BackupCopyNotMade",
+     FileOperation::open,
+     EACCES,
+     1,
+     "ZANTOR.TMP",
+     {CANNOT_CREATE},
+     Descriptions::kept,
+     BackupResult::backupFailed},
+};
+
+void PrintTo(const ScanFault& fault, std::ostream* out) { *out << fault.name; }
+
+INSTANTIATE_TEST_SUITE_P(Faults, ScanFaults, ::testing::ValuesIn(SCAN_FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ScanFaults, LeaveTheCatalogueAlone) {
+  const ScanFault& fault = GetParam();
   const std::string old = crlfLines({pictureLine("NEW.GIF"), "  current description"});
+  const std::string stale = crlfLines({pictureLine("NEW.GIF"), "  stale"});
   writeCatalogue(old);
-  writeWholeFile(scratch.file("ZANTOR.TMP"), crlfLines({pictureLine("NEW.GIF"), "  stale"}));
+  writeWholeFile(scratch.file("ZANTOR.TMP"), stale);
   writePicture("NEW.GIF");
   writePicture("OTHER.GIF");
-  injectFileFault(FileOperation::open, EACCES, 0, 1, "ZANTOR.TMP");
-  keys.addText("xx");
+  injectFileFault(fault.operation, fault.error, 0, fault.count, fault.file);
+  for (std::size_t i = 0; i < fault.failures.size(); ++i) keys.add(' ');
   ScanResult scan = scanForBuild();
-  EXPECT_EQ(scan.backup, BackupResult::backupFailed);
-  sortAndMerge(std::move(scan), Descriptions::kept);
+  if (fault.backup) {
+    EXPECT_EQ(scan.backup, *fault.backup);
+  }
+  sortAndMerge(std::move(scan), fault.descriptions);
   EXPECT_EQ(catalogueBytes(), old);
-  // The message names the cause; no second one follows.
-  const std::vector<std::string> expected = {"      Cannot create ZANTOR.TMP"};
+  const bool copied = fault.backup == BackupResult::copied;
+  EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.TMP")), copied ? old : stale);
   std::vector<std::string> failures;
   for (const std::string& message : box.messages())
     if (message.find("Cannot") != std::string::npos) failures.push_back(message);
-  EXPECT_EQ(failures, expected);
-  EXPECT_TRUE(leftovers().empty());
+  EXPECT_EQ(failures, fault.failures);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(leftovers().empty()) << leftovers().front();
 }
 
 // Anyone who may write the current directory may replace the scan file by

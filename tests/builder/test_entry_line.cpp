@@ -1,6 +1,7 @@
 // Entry lines byte for byte: columns, the 12-hour clock, the years, values wider than their fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "builder/entry_line.h"
@@ -92,6 +93,55 @@ TEST(EntryLine, IsSixtyCharactersAndANewlineWhenEveryValueFits) {
       EXPECT_EQ(line2.size(), 61u);
       EXPECT_EQ(line2.substr(54), "12:00a\n");
     }
+  }
+}
+
+// A long name follows the line: two blanks, the name in CP437, cut at 78
+// characters before the line end.
+TEST(EntryLine, ALongNameEndsTheLineAsCp437Text) {
+  const GifFacts photo = facts("GIF89a", 640, 480, 256, 'G', 'S');
+  const std::string line =
+      formatEntryLine("HO~VHZCW.GIF", &photo, 123456, dosDate(1994, 3, 15), dosTime(14, 7));
+  const std::string wide =
+      formatEntryLine("WIDE.GIF", &photo, 4294967295u, dosDate(2105, 1, 1), dosTime(0, 0));
+  ASSERT_EQ(wide.size(), 65u);
+  struct Case {
+    const char* what;
+    std::string line, longName, expected;
+  } cases[] = {
+      {"cut at 78", line, "holiday photo 2023.gif",
+       "HO~VHZCW GIF  89a  640x480x256 GS   123456  03-15-94   2:07p  holiday photo 20\n"},
+      {"a letter CP437 has", line, "caf\xC3\xA9.gif", line.substr(0, 60) + "  caf\x82.gif\n"},
+      {"no-break space", line,
+       "a\xC2\xA0"
+       "b.gif",
+       line.substr(0, 60) + "  a\xFF"
+                            "b.gif\n"},
+      {"characters CP437 lacks", line, "\xE6\x97\xA5\xF0\x9F\x98\x80.gif",
+       line.substr(0, 60) + "  ??.gif\n"},
+      // CP437 shows these as pictures, but as bytes they are CR and Ctrl-Z.
+      {"CP437's pictures of control codes", line, "\xE2\x99\xAA\xE2\x86\x92.gif",
+       line.substr(0, 60) + "  ??.gif\n"},
+      {"control bytes", line, "a\tb\x1B[2J\r\n.gif", line.substr(0, 60) + "  a?b?[2J??.gif\n"},
+      {"a C1 control", line,
+       "\xC2\x9B"
+       "2J.gif",
+       line.substr(0, 60) + "  ?2J.gif\n"},
+      {"bytes that are no UTF-8", line, "\xFF\xFE\x80\xC3.gif",
+       line.substr(0, 60) + "  ????.gif\n"},
+      {"a wide line leaves less", wide, "0123456789abcdef.gif",
+       wide.substr(0, 64) + "  0123456789ab\n"},
+      {"one character fits", std::string(75, 'x') + "\n", "long name.gif",
+       std::string(75, 'x') + "  l\n"},
+      {"not one fits", std::string(76, 'x') + "\n", "long name.gif", std::string(76, 'x') + "\n"},
+      {"a line already too long", std::string(90, 'x') + "\n", "long name.gif",
+       std::string(90, 'x') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tailed = withLongNameTail(c.line, c.longName);
+    EXPECT_EQ(tailed, c.expected);
+    EXPECT_LE(tailed.size(), std::max<std::size_t>(c.line.size(), ENTRY_LINE_LIMIT + 1));
   }
 }
 

@@ -82,13 +82,14 @@ TEST_F(SortMergeTest, KeepsDescriptionsOfPicturesStillThereAndOnlyThose) {
   writeBackup(crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat", line("CAT.Gif"),
                          "  small cat", line("CAT.gif"), "  kitten", line("GONE.GIF"), "  vanished",
                          line("KEEP.GIF"), kept}));
-  writeScanFile({line("NEW.GIF"), line("KEEP.GIF"), line("CAT.Gif"), line("CAT.gif"),
-                 line("CAT.GIF"), line("CAT.GIf")});
+  // NEW.GIF is no GONE.GIF renamed: its date is another.
+  const std::string fresh = pictureLine("NEW.GIF", "02-03-01   4:05a");
+  writeScanFile({fresh, line("KEEP.GIF"), line("CAT.Gif"), line("CAT.gif"), line("CAT.GIF"),
+                 line("CAT.GIf")});
   merge(Descriptions::kept);
-  EXPECT_EQ(catalogueBytes(),
-            crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat", line("CAT.Gif"),
-                       "  small cat", line("CAT.gif"), "  kitten", line("KEEP.GIF"), kept,
-                       line("NEW.GIF"), EMPTY}));
+  EXPECT_EQ(catalogueBytes(), crlfLines({line("CAT.GIF"), "  big cat", line("CAT.GIf"), "  cat",
+                                         line("CAT.Gif"), "  small cat", line("CAT.gif"),
+                                         "  kitten", line("KEEP.GIF"), kept, fresh, EMPTY}));
 }
 
 TEST_F(SortMergeTest, WithoutIncludeCurrentEveryDescriptionIsEmpty) {
@@ -128,6 +129,129 @@ TEST_F(SortMergeTest, AHandEditedBackupStillGivesOneDescriptionPerEntry) {
     writeScanFile({line("C.GIF"), line("A.GIF"), line("B.GIF")});
     merge(Descriptions::kept);
     EXPECT_EQ(catalogueBytes(), c.expected);
+  }
+}
+
+// The entry line of a long-named picture: its alias's line, then its long name.
+std::string longLine(const std::string& alias, const std::string& tail,
+                     const char* dateTime = "03-15-94   2:07p", std::size_t size = 1000) {
+  return pictureLine(alias, dateTime, size) + "  " + tail;
+}
+
+// A picture renamed between two builds keeps its description when its
+// facts (everything after the name field but a long name) are those of
+// exactly one vanished entry and of exactly one new entry without one.
+TEST_F(SortMergeTest, ADescriptionFollowsARenamedPicture) {
+  const char* LATER = "03-15-94   2:09p";
+  struct Case {
+    const char* name;
+    std::vector<std::string> backup, scan, expected;
+  } cases[] = {
+      {"aDosNameRenamed",
+       {line("CAT.GIF"), "  a cat", line("KEEP.GIF"), "  kept"},
+       {line("KEEP.GIF"), pictureLine("TIGER.GIF", LATER), line("TABBY.GIF")},
+       {line("KEEP.GIF"), "  kept", line("TABBY.GIF"), "  a cat", pictureLine("TIGER.GIF", LATER),
+        EMPTY}},
+      {"aLongNameRenamedToADosName",
+       {longLine("HO~VHZCX.GIF", "holiday photo 20"), "  the beach"},
+       {line("BEACH.GIF")},
+       {line("BEACH.GIF"), "  the beach"}},
+      {"andBackToALongName",
+       {line("BEACH.GIF"), "  the beach"},
+       {longLine("HO~VHZCX.GIF", "holiday photo 20")},
+       {longLine("HO~VHZCX.GIF", "holiday photo 20"), "  the beach"}},
+      {"aLongNameRenamedToAnother",
+       {longLine("HO~VHZCX.GIF", "holiday photo 20"), "  the beach"},
+       {longLine("BE~1DQ2T.GIF", "beach 2023.gif")},
+       {longLine("BE~1DQ2T.GIF", "beach 2023.gif"), "  the beach"}},
+      {"aLineWidenedByItsYear",
+       {longLine("HO~VHZCX.GIF", "holiday photo", "07-04-105   9:07a"), "  in 2105"},
+       {pictureLine("BEACH.GIF", "07-04-105   9:07a")},
+       {pictureLine("BEACH.GIF", "07-04-105   9:07a"), "  in 2105"}},
+      {"aFaultyPictureRenamed",
+       {"A        GIF  ERROR in GIF file        300  01-01-00  12:05a", "  broken"},
+       {"B        GIF  ERROR in GIF file        300  01-01-00  12:05a"},
+       {"B        GIF  ERROR in GIF file        300  01-01-00  12:05a", "  broken"}},
+      {"theVanishedEntrySortsAfterEveryNewOne",
+       {line("ZEBRA.GIF"), "  stripes"},
+       {line("APPLE.GIF")},
+       {line("APPLE.GIF"), "  stripes"}},
+      {"renamedAndEditedCarriesNothing",
+       {line("CAT.GIF"), "  a cat"},
+       {pictureLine("TIGER.GIF", "03-15-94   2:07p", 1001)},
+       {pictureLine("TIGER.GIF", "03-15-94   2:07p", 1001), EMPTY}},
+      {"anotherTimeCarriesNothing",
+       {line("CAT.GIF"), "  a cat"},
+       {pictureLine("TIGER.GIF", LATER)},
+       {pictureLine("TIGER.GIF", LATER), EMPTY}},
+      {"twoIdenticalPicturesRenamedCarryNothing",
+       {line("A.GIF"), "  first", line("B.GIF"), "  second"},
+       {line("C.GIF"), line("D.GIF")},
+       {line("C.GIF"), EMPTY, line("D.GIF"), EMPTY}},
+      {"twoVanishedForOneNewCarryNothing",
+       {line("A.GIF"), "  first", line("B.GIF"), "  second"},
+       {line("C.GIF")},
+       {line("C.GIF"), EMPTY}},
+      {"oneVanishedForTwoNewCarriesNothing",
+       {line("A.GIF"), "  first"},
+       {line("C.GIF"), line("D.GIF")},
+       {line("C.GIF"), EMPTY, line("D.GIF"), EMPTY}},
+      {"aDescribedPictureWithTheSameFactsDoesNotCount",
+       {line("A.GIF"), "  first", line("KEEP.GIF"), "  kept"},
+       {line("KEEP.GIF"), line("NEW.GIF")},
+       {line("KEEP.GIF"), "  kept", line("NEW.GIF"), "  first"}},
+      {"aVanishedEntryWithoutItsDescriptionLine",
+       {line("A.GIF"), "  a", line("Z.GIF")},
+       {line("A.GIF"), line("B.GIF")},
+       {line("A.GIF"), "  a", line("B.GIF"), EMPTY}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBackup(crlfLines(c.backup));
+    writeScanFile(c.scan);
+    merge(Descriptions::kept);
+    EXPECT_EQ(catalogueBytes(), crlfLines(c.expected));
+  }
+  // Without Y the build keeps no description, a renamed picture's neither.
+  writeBackup(crlfLines({line("CAT.GIF"), "  a cat"}));
+  writeScanFile({line("TIGER.GIF")});
+  merge(Descriptions::empty);
+  EXPECT_EQ(catalogueBytes(), crlfLines({line("TIGER.GIF"), EMPTY}));
+}
+
+// Two long names whose aliases collide: when the first in byte order goes,
+// the second takes over its alias. The long names at the lines' ends tell
+// the two pictures apart, so each description stays with its own picture.
+TEST_F(SortMergeTest, AnAliasThatPassesToAnotherPictureTakesNoDescriptionWithIt) {
+  const char* OTHER = "07-04-05   1:30p";
+  const std::string sixteen = longLine("IM~FF8Z0.GIF", "IMG_16499.gif");
+  const std::string twentyEight = longLine("IM~FF8Z1.GIF", "IMG_28902.gif", OTHER);
+  const std::string moved = longLine("IM~FF8Z0.GIF", "IMG_28902.gif", OTHER);
+  struct Case {
+    const char* name;
+    std::vector<std::string> backup, scan, expected;
+  } cases[] = {
+      {"theFirstDeleted",
+       {sixteen, "  sixteen", twentyEight, "  twenty-eight"},
+       {moved},
+       {moved, "  twenty-eight"}},
+      {"theFirstAdded",
+       {moved, "  twenty-eight"},
+       {sixteen, twentyEight},
+       {sixteen, EMPTY, twentyEight, "  twenty-eight"}},
+      // A line without a long name (a DOS name, or one cut by hand) keeps
+      // its description by its name field alone, as every line did before.
+      {"oneLineWithoutItsLongName",
+       {pictureLine("IM~FF8Z0.GIF"), "  by the name field"},
+       {sixteen},
+       {sixteen, "  by the name field"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBackup(crlfLines(c.backup));
+    writeScanFile(c.scan);
+    merge(Descriptions::kept);
+    EXPECT_EQ(catalogueBytes(), crlfLines(c.expected));
   }
 }
 

@@ -57,6 +57,7 @@ TEST(CommandsEndToEnd, DescriptionTypedWithEIsShownAndSavedWithW) {
 TEST(CommandsEndToEnd, EnterShowsTheMarkedPicturesThroughTheViewerBatchFile) {
   TmuxSession tmux;
   makePictureDirectory(tmux, 4);
+  writeCataloguePictures(tmux.path("pics/"), 4);
   // A viewer that uses the terminal: it shows the path and waits for a line.
   tmux.writeFile("ZANTORV.BAT",
                  "@ECHO OFF\r\n"

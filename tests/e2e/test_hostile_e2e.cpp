@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "support/gif_fixture.h"
 #include "support/process_settings.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -21,27 +22,12 @@ using namespace std::chrono_literals;
 
 const char NOT_FOUND[] = "File ZANTOR.CAT not found.";
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // A list row as the screen shows it: every byte as its CP437 glyph, in the
 // column it stands in, except BEL, which the console sounds and does not show.
 std::string shownRow(const std::string& bytes) {
   std::string row;
   for (unsigned char byte : bytes)
-    if (byte != '\a') row += utf8(cp437ToUnicode(byte));
+    if (byte != '\a') row += utf8Bytes(cp437ToUnicode(byte));
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
 }

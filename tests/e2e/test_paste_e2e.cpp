@@ -80,6 +80,7 @@ TEST(PasteEndToEnd, AViewerAndTheShellAfterwardsGetPastesPlain) {
                      tmux.path("viewer.log") + "\r\n");
   startOnThreeEntries(tmux,
                       "IFS= read -r line; printf '%s\\n' \"$line\" > " + tmux.path("shell.log"));
+  writeCataloguePictures(tmux.path("pics/"), 3);
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitForText("READY")) << tmux.capture();
   tmux.paste("in the viewer");

@@ -13,6 +13,7 @@
 
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
+#include "support/catalogue_fixture.h"
 #include "support/gif_fixture.h"
 
 namespace {
@@ -244,6 +245,7 @@ TEST(RescueEndToEnd, HangUpDuringAViewersRunRescuesTheWholeTable) {
   TmuxSession tmux;
   tmux.writeFile("ZANTORV.BAT", "@echo running > viewer.txt\r\nsleep 1\r\n");
   startOnCatalogue(tmux);
+  writeCataloguePictures(tmux.path("pics/"), 3);
   editSecondDescription(tmux, "Seen in the viewer");
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(waitUntil(tmux, [&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
@@ -274,6 +276,7 @@ TEST(RescueEndToEnd, InterruptDuringAViewerGoesToTheViewerOnly) {
   TmuxSession tmux;
   tmux.writeFile("ZANTORV.BAT", "@echo running > viewer.txt\r\nsleep 30\r\n");
   startOnCatalogue(tmux);
+  writeCataloguePictures(tmux.path("pics/"), 3);
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(waitUntil(tmux, [&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
   ASSERT_TRUE(tmux.waitForGone("PIC00002")) << "the viewer runs outside full-screen mode";
@@ -369,6 +372,7 @@ TEST_P(TerminationWhileWaiting, EndsAtOnceRescuesAndStopsTheChild) {
   if (c.viewer != nullptr) tmux.writeFile("ZANTORV.BAT", c.viewer);
   startOnCatalogue(tmux, "PATH=" + TmuxSession::shellQuote(tmux.path("bin")) + ":\"$PATH\"; " +
                              TmuxSession::zantorCommand({tmux.path("pics")}));
+  writeCataloguePictures(tmux.path("pics/"), 3);
   editSecondDescription(tmux, "Kept through the wait");
   tmux.sendKeys({c.keys});
   ASSERT_TRUE(waitUntil(tmux, [&] { return !tmux.readFile(c.childPidFile).empty(); }));

@@ -85,6 +85,7 @@ class ViewerExamples : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
     tmux.writeFile("pics/ZANTOR.CAT", catalogueText(3));
+    writeCataloguePictures(tmux.path("pics/"), 3);
   }
   void startZantor() {
     tmux.start(zantorWithBinFirstOnPath(tmux));

@@ -79,7 +79,11 @@ class CommandInterpreter : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(chdir(before.c_str()), 0);
     setenv("PATH", oldPath.c_str(), 1);
-    if (hadComspec) setenv("COMSPEC", oldComspec.c_str(), 1);
+    // A COMSPEC that a test set must not reach the tests that follow.
+    if (hadComspec)
+      setenv("COMSPEC", oldComspec.c_str(), 1);
+    else
+      unsetenv("COMSPEC");
     resetDosFiles();
   }
   // A batch file that writes each of its arguments to the log on a line of its own.

@@ -24,6 +24,14 @@ std::string catalogueText(int pairs) {
   return text;
 }
 
+void writeCataloguePictures(const std::string& directory, int pairs) {
+  for (int n = 0; n < pairs; ++n) {
+    // The name field of entryLineFor(n), as a file name.
+    const std::string field = entryLineFor(n).substr(0, 8);
+    writeWholeFile(directory + field + ".GIF", "GIF87a");
+  }
+}
+
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes) {
   writeWholeFile(directory.file("ZANTOR.CAT"), bytes);
 }

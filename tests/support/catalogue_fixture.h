@@ -12,6 +12,11 @@ std::string descriptionLineFor(int n);
 // `pairs` pairs of the two lines above, each line ending in CR LF.
 std::string catalogueText(int pairs);
 
+// A file for each of the first `pairs` pictures of catalogueText in
+// `directory` (ending in '/'), so that Enter hands them to the viewer: a
+// picture that is not there is passed over.
+void writeCataloguePictures(const std::string& directory, int pairs);
+
 // Writes `bytes` as the directory's ZANTOR.CAT.
 void writeCatalogueFile(const ScratchDirectory& directory, const std::string& bytes);
 // Writes `catalogue` as the directory's ZANTOR.CAT and `backup` as its

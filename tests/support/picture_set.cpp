@@ -69,19 +69,20 @@ void writePicture(const std::string& path, const std::string& bytes, std::uint64
 
 }  // namespace
 
-std::string pictureSetName(int index) {
-  char name[16];
-  std::snprintf(name, sizeof name, "P%07d.GIF", index);
+std::string pictureSetName(int index, SetNames names) {
+  char name[32];
+  std::snprintf(name, sizeof name, names == SetNames::dos ? "P%07d.GIF" : "holiday photo %05d.gif",
+                index);
   return name;
 }
 
-PictureSetCounts writePictureSet(const std::string& directory, int count) {
+PictureSetCounts writePictureSet(const std::string& directory, int count, SetNames names) {
   PictureSetCounts counts;
   for (int index = 0; index < count; ++index) {
     std::uint64_t size = 0;
     const GifLayout layout = layoutFor(index, size);
     const std::string bytes = makeGif(layout);
-    const std::string path = directory + pictureSetName(index);
+    const std::string path = directory + pictureSetName(index, names);
     writePicture(path, bytes, size);
     setFileTime(path, 2001, 2, 3 + index / 1440 % 25, index / 60 % 24, index % 60, 0);
     if (size == 0)

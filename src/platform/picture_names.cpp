@@ -1,0 +1,29 @@
+// Looking up a picture's name on disk by the name its entry holds.
+#include "platform/picture_names.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "platform/ascii_case.h"
+#include "platform/long_named_pictures.h"
+
+std::string PictureNames::nameOnDisk(const std::string& name) {
+  struct stat status;
+  if (stat((directory_ + name).c_str(), &status) == 0 && S_ISREG(status.st_mode)) return name;
+  listLongNames();
+  std::string alias = name;
+  for (char& byte : alias) byte = asciiUpper(byte);
+  const auto found = longNames_.find(alias);
+  return found == longNames_.end() ? std::string() : found->second;
+}
+
+void PictureNames::listLongNames() {
+  if (listed_) return;
+  listed_ = true;
+  std::vector<LongNamedPicture> pictures;
+  // A directory that cannot be listed holds no long name to find.
+  findLongNamedPictures(directory_, pictures);
+  for (LongNamedPicture& picture : pictures)
+    longNames_.emplace(std::move(picture.found.name), std::move(picture.longName));
+}
