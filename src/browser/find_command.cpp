@@ -25,16 +25,20 @@ bool nameBegins(int n, const std::string& text) {
   return true;
 }
 
-// The first entry after the current one, round to the current one itself,
-// whose name begins with `text`; -1 when there is none.
-int entryNamed(const std::string& text) {
-  const int count = catalogue.entryCount;
-  const int current = currentEntryNumber();
-  for (int step = 1; step <= count; ++step) {
-    const int n = (current + step) % count;
+// The first entry from `first` to `last` whose name begins with `text`;
+// -1 when there is none.
+int firstNamed(int first, int last, const std::string& text) {
+  for (int n = first; n <= last; ++n)
     if (nameBegins(n, text)) return n;
-  }
   return -1;
+}
+
+// From the entry after the current one to the last, then from the first
+// round to the current one itself.
+int entryNamed(const std::string& text) {
+  const int current = currentEntryNumber();
+  const int after = firstNamed(current + 1, catalogue.entryCount - 1, text);
+  return after >= 0 ? after : firstNamed(0, current, text);
 }
 
 // The text typed after " Find:", or nothing when Esc gave it up.
