@@ -1,4 +1,4 @@
-// Ignoring SIGINT and SIGQUIT while a child runs in the foreground, as system() does.
+// While a child runs: SIGINT and SIGQUIT ignored, as system() does; SIGTSTP by default for a viewer.
 #include <signal.h>
 
 #include "platform/signals.h"
@@ -10,6 +10,8 @@ struct ChildGuardState {
   int depth = 0;
   struct sigaction savedInterrupt {};
   struct sigaction savedQuit {};
+  int stopDepth = 0;
+  struct sigaction savedStop {};
 };
 
 ChildGuardState childGuardState;
@@ -34,4 +36,15 @@ ChildSignalGuard::~ChildSignalGuard() {
   if (--childGuardState.depth > 0) return;
   sigaction(SIGINT, &childGuardState.savedInterrupt, nullptr);
   sigaction(SIGQUIT, &childGuardState.savedQuit, nullptr);
+}
+
+JobStopGuard::JobStopGuard() {
+  if (childGuardState.stopDepth++ > 0) return;
+  struct sigaction byDefault = withHandler(SIG_DFL);
+  sigaction(SIGTSTP, &byDefault, &childGuardState.savedStop);
+}
+
+JobStopGuard::~JobStopGuard() {
+  if (--childGuardState.stopDepth > 0) return;
+  sigaction(SIGTSTP, &childGuardState.savedStop, nullptr);
 }

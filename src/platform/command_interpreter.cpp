@@ -104,6 +104,8 @@ int runCommandLine(const std::string& batchName, const std::string& argument) {
   const char* comspec = std::getenv("COMSPEC");
   std::string shell = comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
   ChildSignalGuard guard;
+  // The viewer has the terminal as found, where a Ctrl-Z stops the job.
+  JobStopGuard stopTogether;
   pid_t pid = -1;
   if (startShell(shell, script, batchName, argument, pid) != 0) return -1;
   int status = 0;

@@ -67,7 +67,7 @@ constexpr SequenceKey sequenceKeys[] = {
     {"OM", KEY_ENTER, false},
 };
 
-constexpr unsigned char ESC = 0x1B, DEL = 0x7F;
+constexpr unsigned char ESC = 0x1B, DEL = 0x7F, CTRL_Z = 0x1A;
 // The sequences (after ESC) that begin and end a bracketed paste.
 constexpr char PASTE_START_SEQUENCE[] = "[200~";
 constexpr char PASTE_END_BYTES[] = "\x1b[201~";
@@ -151,6 +151,8 @@ void KeyDecoder::feedGround(unsigned char byte, std::vector<int>& codes) {
     // Ctrl-Space: ignored, so a 0 is only ever the start of an extended key.
   } else if (byte == DEL || byte == KEY_BACKSPACE) {
     codes.push_back(KEY_BACKSPACE);
+  } else if (byte == CTRL_Z) {
+    codes.push_back(SUSPEND_REQUEST);
   } else if (byte < 0x80) {
     codes.push_back(byte);
   } else {

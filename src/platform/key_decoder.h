@@ -12,6 +12,10 @@
 // sequence is that one key. No command uses this code.
 constexpr int KEY_UNKNOWN_SEQUENCE = 0xFE;
 
+// What a Ctrl-Z typed gives: no key, but the request to stop the program
+// as a shell's job. A Ctrl-Z inside a paste is pasted text (26).
+constexpr int SUSPEND_REQUEST = 0x102;
+
 // How long a lone ESC, or an escape sequence or UTF-8 character begun, waits
 // for its next byte before it is ended.
 constexpr int KEY_BYTE_WAIT_MS = 25;
@@ -29,7 +33,8 @@ constexpr int PASTE_BYTE_WAIT_MS = 1000;
 //   the wait or by a byte that cannot continue them is Esc and '[' or 'O'.
 // - A finished sequence gives the codes its table entry names, or 0 and
 //   KEY_UNKNOWN_SEQUENCE; so does a longer sequence broken off.
-// - 127 and 8 give 8; NUL is ignored; other bytes below 0x80 are themselves.
+// - 127 and 8 give 8; NUL is ignored; Ctrl-Z (26) gives SUSPEND_REQUEST;
+//   other bytes below 0x80 are themselves.
 // - UTF-8 is decoded and mapped through CP437's upper half; characters it
 //   lacks are ignored. A broken UTF-8 sequence (a lead byte not followed by
 //   enough continuation bytes, a stray continuation byte, an overlong form, a

@@ -1,4 +1,4 @@
-// Waiting on the signal self-pipe, so a termination ends a pause at once.
+// Waiting on the signal self-pipe, so a termination ends a pause at once and a stop comes at once.
 #include "platform/real_pause_clock.h"
 
 #include <poll.h>
@@ -12,6 +12,7 @@ bool waitMilliseconds(int milliseconds, Display* display) {
   long long deadline = monotonicMilliseconds() + (milliseconds > 0 ? milliseconds : 0);
   for (;;) {
     if (pendingTermination() != 0) return false;
+    runPendingSuspend();
     long long left = deadline - monotonicMilliseconds();
     if (left <= 0) return true;
     struct pollfd wake {

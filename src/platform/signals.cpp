@@ -1,4 +1,4 @@
-// SIGINT, SIGTERM, SIGHUP and SIGWINCH noted by their handlers, acted on in the program's thread.
+// SIGINT, SIGTERM, SIGHUP, SIGWINCH and SIGTSTP noted by their handlers, acted on in the program's thread.
 #include "platform/signals.h"
 
 #include <fcntl.h>
@@ -15,11 +15,13 @@ namespace {
 struct SignalState {
   volatile sig_atomic_t termination = 0;
   volatile sig_atomic_t resize = 0;
+  volatile sig_atomic_t suspend = 0;
   int wakeRead = -1, wakeWrite = -1;
   bool installed = false;
   bool ending = false;
   TerminationHandler handler = nullptr;
   void (*lastStep)() = nullptr;
+  void (*suspendStep)() = nullptr;
 };
 
 SignalState signalState;
@@ -28,6 +30,8 @@ extern "C" void noteSignal(int signal) {
   int savedErrno = errno;
   if (signal == SIGWINCH) {
     signalState.resize = 1;
+  } else if (signal == SIGTSTP) {
+    signalState.suspend = 1;
   } else if (signalState.termination == 0) {
     signalState.termination = signal;
   }
@@ -45,6 +49,11 @@ void handle(int signal) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read or wait returns EINTR
   sigaction(signal, &action, nullptr);
+}
+
+bool ignoredAtStart(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 // The ending when nobody set one, or the set one came back.
@@ -66,6 +75,10 @@ void installSignalHandlers() {
   handle(SIGTERM);
   handle(SIGHUP);
   handle(SIGWINCH);
+  // Ignored by whoever started the program: no job control is wanted. Caught
+  // otherwise, also so that ncurses does not install a handler of its own,
+  // which would stop the process with the terminal still in its modes.
+  if (!ignoredAtStart(SIGTSTP)) handle(SIGTSTP);
   signal(SIGPIPE, SIG_IGN);
   signalState.installed = true;
 }
@@ -105,9 +118,20 @@ bool takeResizeRequest() {
   return true;
 }
 
+void requestSuspend() { signalState.suspend = 1; }
+
+void runPendingSuspend() {
+  if (signalState.suspend == 0 || signalState.ending) return;
+  signalState.suspend = 0;
+  if (signalState.suspendStep != nullptr) signalState.suspendStep();
+}
+
+void setSuspendStep(void (*step)()) { signalState.suspendStep = step; }
+
 void resetSignals() {
   signalState.termination = 0;
   signalState.resize = 0;
+  signalState.suspend = 0;
   signalState.ending = false;
   signalState.handler = nullptr;
   drainSignalWake();

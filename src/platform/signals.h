@@ -1,4 +1,4 @@
-// Termination signals: handlers only note them; the program acts in its own thread.
+// Termination and stop signals: handlers only note them; the program acts in its own thread.
 #pragma once
 
 void installSignalHandlers();
@@ -31,6 +31,19 @@ int signalWakeDescriptor();
 void drainSignalWake();
 // True once for every run of resizes (SIGWINCH) since the last call.
 bool takeResizeRequest();
+
+// A stop as a shell's job, asked for by SIGTSTP from outside (noted by its
+// handler, which is not installed when SIGTSTP was ignored at the start) or
+// by a Ctrl-Z typed. It is acted on in the program's thread where it waits:
+// key reads, pauses, the flushes of work.
+void requestSuspend();
+// When a stop was asked for since the last run, runs the suspend step once
+// (several requests meanwhile make one stop; without a step they are
+// dropped). Does nothing while the ending runs.
+void runPendingSuspend();
+// The step gives the terminal back, stops the process and takes the
+// terminal again once it is continued; the open terminal sets its own.
+void setSuspendStep(void (*step)());
 // Forgets every noted signal, the handler and a running ending (tests).
 void resetSignals();
 
@@ -42,4 +55,16 @@ class ChildSignalGuard {
   ~ChildSignalGuard();
   ChildSignalGuard(const ChildSignalGuard&) = delete;
   ChildSignalGuard& operator=(const ChildSignalGuard&) = delete;
+};
+
+// While alive, SIGTSTP has its default action: a Ctrl-Z typed at a child
+// that has the terminal in the foreground (a viewer) stops the whole job,
+// this process with it, as the shell expects of a job; when the job is
+// continued the child goes on and this process goes on waiting for it.
+class JobStopGuard {
+ public:
+  JobStopGuard();
+  ~JobStopGuard();
+  JobStopGuard(const JobStopGuard&) = delete;
+  JobStopGuard& operator=(const JobStopGuard&) = delete;
 };

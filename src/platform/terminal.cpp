@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/console.h"
+#include "platform/job_stop.h"
 #include "platform/real_pause_clock.h"
 #include "platform/real_speaker.h"
 #include "platform/signals.h"
@@ -26,6 +27,12 @@ struct TerminalState {
 };
 
 TerminalState terminalState;
+
+// Ctrl-Z or SIGTSTP. Where no shell could continue the process, a stop
+// would leave it stopped for good: nothing is done.
+void suspendTerminal() {
+  if (terminalState.display != nullptr && canStopAsJob()) terminalState.display->suspend(console);
+}
 
 }  // namespace
 
@@ -58,14 +65,16 @@ bool openTerminal(std::string* failure) {
   setKeySource(terminalState.keys.get());
   setSpeaker(terminalState.speaker.get());
   setPauseClock(terminalState.clock.get());
-  // An ending by a signal gives the terminal back too.
+  // An ending by a signal gives the terminal back too, and so does a stop.
   setEndingLastStep(closeTerminal);
+  setSuspendStep(suspendTerminal);
   return true;
 }
 
 void closeTerminal() {
   if (terminalState.descriptor < 0) return;
   setEndingLastStep(nullptr);
+  setSuspendStep(nullptr);
   leaveTextMode();
   terminalState.display->leaveFullScreen();
   setDisplay(nullptr);

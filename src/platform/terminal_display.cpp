@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/job_stop.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signals.h"
 #include "platform/terminal_output.h"
@@ -127,20 +128,39 @@ void TerminalDisplay::enterFullScreen(const ConsoleState& model) {
   writeToTerminal(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
 }
 
-void TerminalDisplay::leaveFullScreen() {
-  if (!fullScreen_) return;
+void TerminalDisplay::giveTerminalBack() {
   fullScreen_ = false;
   writeToTerminal(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
   // A visible cursor and the normal screen, then the modes as found.
   endwin();
   deliver();
   restoreFoundModes();
+}
+
+void TerminalDisplay::leaveFullScreen() {
+  if (!fullScreen_) return;
+  giveTerminalBack();
   // The terminal is left cleared, the cursor at its top-left.
   const char* clear = tigetstr("clear");
   if (clear != nullptr && clear != reinterpret_cast<const char*>(-1)) {
     std::string bytes = withoutPadding(clear);
     writeToTerminal(descriptor_, bytes.data(), bytes.size());
   }
+}
+
+void TerminalDisplay::suspend(const ConsoleState& model) {
+  const bool shown = fullScreen_;
+  // Not cleared: the shell's screen comes back as it was.
+  if (shown) giveTerminalBack();
+  stopAsJob();
+  // The modes the user has now are the ones to give back later (changed
+  // with stty meanwhile, say).
+  struct termios modes {};
+  if (waitForForeground(descriptor_) && tcgetattr(descriptor_, &modes) == 0) {
+    foundModes_ = modes;
+    modesFound_ = true;
+  }
+  if (shown) enterFullScreen(model);
 }
 
 void TerminalDisplay::takeTerminalSize() {
@@ -241,6 +261,8 @@ void TerminalDisplay::flush(const ConsoleState& model) {
 
 void TerminalDisplay::workTick(const ConsoleState& model) {
   if (!fullScreen_) return;
+  // A stop asked for from outside while work runs is not put off to its end.
+  runPendingSuspend();
   if (monotonicMilliseconds() - lastFlushMs_ >= WORK_FLUSH_INTERVAL_MS) flush(model);
 }
 

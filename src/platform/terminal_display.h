@@ -30,6 +30,12 @@ class TerminalDisplay : public Display {
   void workTick(const ConsoleState& model) override;
   void drawAnew() override;
 
+  // Stops the process as a shell's job: the terminal given back as on
+  // leaving full-screen mode (not cleared) while it is stopped; once it is
+  // continued in the foreground, the modes found are taken anew and
+  // full-screen mode is entered again, `model` drawn whole.
+  void suspend(const ConsoleState& model);
+
   // In full-screen mode on a terminal smaller than 80x25: only the size
   // notice shows, and key reads wait.
   bool showingSizeNotice() const { return fullScreen_ && sizeNotice_; }
@@ -40,6 +46,8 @@ class TerminalDisplay : public Display {
   bool start();
   // Hands the bytes ncurses has composed to the terminal.
   void deliver();
+  // Bracketed paste off, the cursor visible, the normal screen, the modes as found.
+  void giveTerminalBack();
   void restoreFoundModes();
   void takeTerminalSize();
   void drawCell(int row, int column, const ScreenCell& cell);

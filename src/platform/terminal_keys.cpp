@@ -1,9 +1,10 @@
-// Reading the terminal with poll: the 25 ms wait for ESC, signals, resizes and a lost terminal.
+// Reading the terminal with poll: the 25 ms wait for ESC, signals, resizes, Ctrl-Z and a lost terminal.
 #include "platform/terminal_keys.h"
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/console_state.h"
@@ -21,6 +22,8 @@ bool TerminalKeys::readAvailable() {
   if (display_ != nullptr && display_->showingSizeNotice()) {
     // Keys typed blind are dropped, begun ones too. A paste's markers are
     // kept (its text is not), so the rest of a paste begun is never keys.
+    // A Ctrl-Z still stops the program.
+    if (std::find(codes.begin(), codes.end(), SUSPEND_REQUEST) != codes.end()) requestSuspend();
     std::erase_if(codes, [](int code) { return code != PASTE_BEGIN && code != PASTE_END; });
     if (!decoder_.pasting()) decoder_ = KeyDecoder{};
   }
@@ -32,13 +35,18 @@ bool TerminalKeys::readAvailable() {
 int TerminalKeys::nextKey() {
   for (;;) {
     runPendingTermination();
+    // Not while a key or a paste has begun: the wait for its rest would run
+    // out while the program is stopped.
+    if (!decoder_.waiting()) runPendingSuspend();
     // Codes decoded already go out without a flush each (a paste brings
     // thousands at once); before a wait the screen is brought up to date.
     bool waitingForSize = display_ != nullptr && display_->showingSizeNotice();
     if (!waitingForSize && !codes_.empty()) {
       int code = codes_.front();
       codes_.pop_front();
-      return code;
+      if (code != SUSPEND_REQUEST) return code;
+      requestSuspend();  // the keys typed after it stay queued
+      continue;
     }
     if (display_ != nullptr) display_->flush(console);  // draws a resize, shows the size notice
     waitingForSize = display_ != nullptr && display_->showingSizeNotice();

@@ -20,9 +20,12 @@ class TerminalKeys : public KeySource {
   // ended after KEY_BYTE_WAIT_MS (a paste cut off after PASTE_BYTE_WAIT_MS),
   // a signal wakes it at once (a termination then runs), a resize redraws.
   // While the size notice shows, keys wait and bytes typed are dropped (a
-  // paste keeps its markers, its text dropped). An end of file or an error
-  // on the terminal is taken as SIGHUP; if the ending is already running,
-  // Esc is returned.
+  // paste keeps its markers, its text dropped). A Ctrl-Z typed is no key:
+  // it asks for a stop (requestSuspend), and a stop asked for is run here
+  // (runPendingSuspend) once no key or paste is half read; the wait goes on
+  // afterwards, the keys typed after the Ctrl-Z kept. An end of file or an
+  // error on the terminal is taken as SIGHUP; if the ending is already
+  // running, Esc is returned.
   int nextKey() override;
 
  private:

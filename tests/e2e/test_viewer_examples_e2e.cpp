@@ -2,16 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
@@ -37,47 +30,6 @@ void putRecorder(const TmuxSession& tmux, const std::string& name, const std::st
 void useExample(const TmuxSession& tmux, const std::string& example) {
   tmux.writeFile("ZANTORV.BAT",
                  readWholeFile(std::string(ZANTOR_SOURCE_DIR) + "/examples/" + example));
-}
-
-// Every process below `ancestor`, by its command name.
-std::multimap<std::string, int> descendants(int ancestor) {
-  std::map<int, int> parents;
-  std::map<int, std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string id = entry.path().filename().string();
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream file("/proc/" + id + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::size_t open = stat.find('('), close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close + 2));
-    char state = 0;
-    int parent = 0;
-    fields >> state >> parent;
-    if (state == 'Z') continue;
-    parents[std::stoi(id)] = parent;
-    names[std::stoi(id)] = stat.substr(open + 1, close - open - 1);
-  }
-  std::multimap<std::string, int> found;
-  for (const auto& [pid, parent] : parents) {
-    for (int up = parent; up > 1; up = parents.count(up) ? parents[up] : 0) {
-      if (up == ancestor) {
-        found.emplace(names[pid], pid);
-        break;
-      }
-    }
-  }
-  return found;
-}
-
-bool waitForDescendant(int ancestor, const std::string& name) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (descendants(ancestor).count(name) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 class ViewerExamples : public ::testing::Test {

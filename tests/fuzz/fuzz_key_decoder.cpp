@@ -1,4 +1,4 @@
-// Fuzz target: the terminal key decoder on arbitrary byte streams: every byte consumed, only the keys of the key table and whole pastes, every wait ended.
+// Fuzz target: the terminal key decoder on arbitrary byte streams: every byte consumed, only the keys of the key table, Ctrl-Z's stop and whole pastes, every wait ended.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr unsigned char ESC = 0x1B, DEL = 0x7F;
+constexpr unsigned char ESC = 0x1B, DEL = 0x7F, CTRL_Z = 0x1A;
 
 // Scan codes the table gives after 0: the cursor and editing keys, F1 to F12,
 // and the one code of every other escape sequence.
@@ -35,11 +35,15 @@ bool isTableScanCode(int code) {
   return code >= KEY_F1 && code <= KEY_F10;
 }
 
-// A code read alone: the control keys (Ctrl-A to Ctrl-Z with Backspace, Tab
+// A code read alone: the control keys (Ctrl-A to Ctrl-Y with Backspace, Tab
 // and Enter among them, Esc, and the four control codes above it that
-// Ctrl-\ Ctrl-] Ctrl-^ Ctrl-_ send), printable ASCII, and CP437's upper half.
-// Never 0 alone, never DEL.
-bool isTableCode(int code) { return (code >= 1 && code <= 0x7E) || (code >= 0x80 && code <= 0xFF); }
+// Ctrl-\ Ctrl-] Ctrl-^ Ctrl-_ send), printable ASCII, CP437's upper half, and
+// Ctrl-Z's request to stop. Never 0 alone, never DEL, never 26 (Ctrl-Z is
+// pasted text only).
+bool isTableCode(int code) {
+  return (code >= 1 && code <= 0x7E && code != CTRL_Z) || (code >= 0x80 && code <= 0xFF) ||
+         code == SUSPEND_REQUEST;
+}
 
 // A paste from PASTE_BEGIN at `at` to its PASTE_END, which it must have, with
 // only characters between; gives the index of the end.
@@ -87,6 +91,9 @@ std::vector<int> decodeChecked(std::span<const uint8_t> bytes) {
       if (added != std::vector<int>{KEY_BACKSPACE}) fuzzFailure("Backspace 0x%02X is not 8", byte);
     } else if (byte == 0) {
       if (!added.empty() || decoder.waiting()) fuzzFailure("NUL was not an ignored key");
+    } else if (byte == CTRL_Z) {
+      if (added != std::vector<int>{SUSPEND_REQUEST} || decoder.waiting())
+        fuzzFailure("Ctrl-Z alone did not ask for a stop");
     } else if (byte < 0x80) {
       if (added != std::vector<int>{byte} || decoder.waiting())
         fuzzFailure("byte 0x%02X alone did not read as itself", byte);

@@ -97,7 +97,15 @@ const KeyCase keyCases[] = {
     {"Tab", "\t", {KEY_TAB}},
     {"BackspaceDel", "\x7f", {KEY_BACKSPACE}},
     {"BackspaceCtrlH", "\x08", {KEY_BACKSPACE}},
-    {"CtrlAAndCtrlZ", "\x01\x1a", {1, 26}},
+    {"CtrlA", "\x01", {1}},
+    // Ctrl-Z is no key but the request to stop, also right after Esc or
+    // where it breaks off a sequence; inside a paste it is text (below).
+    {"CtrlZAsksForAStop",
+     "a\x1a"
+     "b",
+     {'a', SUSPEND_REQUEST, 'b'}},
+    {"EscThenCtrlZ", "\x1b\x1a", {KEY_ESC, SUSPEND_REQUEST}},
+    {"CtrlZBreaksOffASequence", "\x1b[1\x1a", {0, KEY_UNKNOWN_SEQUENCE, SUSPEND_REQUEST}},
     {"CtrlCIsAKey", "\x03", {3}},
     {"NulIgnored", std::string("a\0b", 3), {'a', 'b'}},
     // UTF-8 mapped through CP437's upper half.
@@ -221,7 +229,8 @@ TEST(KeyDecoder, NothingWaitsAfterAPlainKey) {
 
 TEST(KeyDecoder, EveryByteValueAfterEveryPrefixEndsWithNothingWaiting) {
   // Whatever a terminal sends, a pause ends every key and paste begun, and no
-  // code is outside 0-255 (but a paste's markers) or a 0 without its scan code.
+  // code is outside 0-255 (but a paste's markers and Ctrl-Z's request to
+  // stop, never inside a paste) or a 0 without its scan code.
   const std::string prefixes[] = {
       "",     "\x1b",     "\x1b[",        "\x1bO",     "\x1b[[",           "\x1b[1;",
       "\xc3", "\xe2\x95", "\xf0\x9f\x98", "\x1b[200~", "\x1b[200~\x1b[20", "\x1b[200~\xe2"};
@@ -240,6 +249,7 @@ TEST(KeyDecoder, EveryByteValueAfterEveryPrefixEndsWithNothingWaiting) {
           ASSERT_LT(i, codes.size()) << "a paste without its end";
           continue;
         }
+        if (codes[i] == SUSPEND_REQUEST) continue;
         ASSERT_GE(codes[i], 0);
         ASSERT_LE(codes[i], 255);
         if (codes[i] == 0) {

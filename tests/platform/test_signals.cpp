@@ -1,4 +1,4 @@
-// Termination signals noted by handlers and run in the program's thread; the child guard.
+// Termination and stop signals noted by handlers and run in the program's thread; the child guards.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -121,6 +121,43 @@ TEST_F(Signals, ResizeIsARedrawNotATermination) {
   EXPECT_FALSE(takeResizeRequest());
 }
 
+int stopsRun = 0;
+void countStop() { ++stopsRun; }
+
+// SIGTSTP (when it was not ignored at the start) and Ctrl-Z's request are
+// notes like the others: no termination, one stop for several requests,
+// none while the ending runs, and dropped where nothing can stop.
+TEST_F(Signals, StopRequestsRunTheSuspendStepOnce) {
+  stopsRun = 0;
+  setSuspendStep(countStop);
+  if (currentHandler(SIGTSTP) != SIG_IGN) {
+    raise(SIGTSTP);
+    EXPECT_TRUE(wakeReadable());
+  } else {
+    requestSuspend();
+  }
+  requestSuspend();
+  EXPECT_EQ(pendingTermination(), 0);
+  runPendingSuspend();
+  runPendingSuspend();
+  EXPECT_EQ(stopsRun, 1);
+
+  setSuspendStep(nullptr);
+  requestSuspend();
+  runPendingSuspend();
+  setSuspendStep(countStop);
+  runPendingSuspend();
+  EXPECT_EQ(stopsRun, 1) << "a request without a step is dropped";
+
+  setTerminationHandler(throwEnded);
+  raise(SIGTERM);
+  EXPECT_THROW(runPendingTermination(), Ended);
+  requestSuspend();
+  runPendingSuspend();
+  EXPECT_EQ(stopsRun, 1) << "no stop while the ending runs";
+  setSuspendStep(nullptr);
+}
+
 // Runs `body` in a forked child and returns its wait status.
 template <typename Body>
 int inChild(Body body) {
@@ -184,6 +221,17 @@ TEST_F(Signals, ChildGuardIgnoresInterruptAndQuitWhileAlive) {
   EXPECT_EQ(currentHandler(SIGQUIT), quitHandler);
   raise(SIGINT);
   EXPECT_EQ(pendingTermination(), SIGINT);
+}
+
+TEST_F(Signals, JobStopGuardGivesSigtstpItsDefaultActionWhileAlive) {
+  void (*stopHandler)(int) = currentHandler(SIGTSTP);
+  {
+    JobStopGuard guard;
+    EXPECT_EQ(currentHandler(SIGTSTP), SIG_DFL);
+    { JobStopGuard inner; }
+    EXPECT_EQ(currentHandler(SIGTSTP), SIG_DFL) << "an inner guard must not end the outer one";
+  }
+  EXPECT_EQ(currentHandler(SIGTSTP), stopHandler);
 }
 
 // A child started the way ZANTOR starts its viewers and the spooler.
