@@ -1,4 +1,4 @@
-// Benchmarks of the build: buildCatalogue on 700 and 10,000 generated GIFs, on 1,000 and 10,000 long-named ones, and the header reader on small and huge pictures.
+// Benchmarks of the build: buildCatalogue on 700, 10,000 and 100,000 generated GIFs with peak memory, on 1,000 and 10,000 long-named ones, and the header reader on small and huge pictures.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include "builder/gif_header.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
+#include "peak_memory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
@@ -81,7 +82,8 @@ void prepareModel(const std::string& directory) {
 }
 
 // One whole build at start-up (no catalogue yet): the scan, the sort and the
-// merge, against the screen model. Time and picture bytes read per file.
+// merge, against the screen model. Time and picture bytes read per file,
+// and the peak memory.
 void buildCatalogueOf(benchmark::State& state, SetNames names) {
   const int files = static_cast<int>(state.range(0));
   const std::string directory = pictureSets.directory(files, names);
@@ -91,6 +93,7 @@ void buildCatalogueOf(benchmark::State& state, SetNames names) {
   }
   prepareModel(directory);
   unsigned long long bytes = 0;
+  const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(directory + "ZANTOR.CAT");
@@ -102,6 +105,7 @@ void buildCatalogueOf(benchmark::State& state, SetNames names) {
     bytes += pictureBytesRead();
     state.ResumeTiming();
   }
+  peak.report(state);
   if (fs::file_size(directory + "ZANTOR.CAT") < static_cast<std::uintmax_t>(files) * 60)
     state.SkipWithError("the build did not write every picture");
   state.counters["files"] = files;
@@ -114,6 +118,7 @@ void BM_buildCatalogue(benchmark::State& state) { buildCatalogueOf(state, SetNam
 BENCHMARK(BM_buildCatalogue)
     ->Arg(700)
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

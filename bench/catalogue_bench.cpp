@@ -1,14 +1,14 @@
-// Benchmarks of the catalogue store: loadCatalogue and writeCatalogue of 700 entries.
+// Benchmarks of the catalogue store: loadCatalogue and writeCatalogue of 700, 10,000 and 100,000 entries, per entry, with peak memory.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
 #include "catalogue/saving.h"
+#include "peak_memory.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "support/catalogue_fixture.h"
@@ -16,12 +16,14 @@
 
 namespace {
 
-// A picture directory holding a catalogue of 700 pairs, loaded once.
-class Catalogue700 {
+// A picture directory holding a catalogue of `entries` pairs.
+class PreparedCatalogue {
  public:
-  Catalogue700() {
-    text_ = catalogueText(MAX_ENTRIES);
+  explicit PreparedCatalogue(int entries) : text_(catalogueText(entries)) {
     writeWholeFile(directory_.file("ZANTOR.CAT"), text_);
+  }
+  // The model, the store and the files reset, the directory settled.
+  void settle() const {
     resetConsole();
     resetCatalogueStore();
     resetDosFiles();
@@ -38,41 +40,61 @@ class Catalogue700 {
   std::string text_;
 };
 
-Catalogue700& catalogue700() {
-  static Catalogue700 prepared;
-  return prepared;
+const PreparedCatalogue& prepared(int entries) {
+  static std::map<int, std::unique_ptr<PreparedCatalogue>> catalogues;
+  auto& slot = catalogues[entries];
+  if (!slot) slot = std::make_unique<PreparedCatalogue>(entries);
+  slot->settle();
+  return *slot;
 }
 
-// The load at start-up: 1,400 lines read, 1,400 blocks taken, the frame drawn.
+void perEntry(benchmark::State& state, int entries, const std::string& text) {
+  state.counters["entries"] = entries;
+  state.counters["time_per_entry"] = benchmark::Counter(
+      entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+
+// The load at start-up: two lines read and two blocks taken an entry, the
+// frame drawn. The table of the run before is given back untimed.
 void BM_loadCatalogue(benchmark::State& state) {
-  Catalogue700& prepared = catalogue700();
+  const int entries = static_cast<int>(state.range(0));
+  const PreparedCatalogue& file = prepared(entries);
+  const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
-    resetCatalogueStore();  // gives the blocks back
+    resetCatalogueStore();
     state.ResumeTiming();
-    if (loadCatalogue() != 0 || catalogue.entryCount != MAX_ENTRIES)
-      state.SkipWithError("not loaded");
+    if (loadCatalogue() != 0 || catalogue.entryCount != entries) state.SkipWithError("not loaded");
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(prepared.text().size()));
-  state.counters["entries"] = catalogue.entryCount;
+  peak.report(state);
+  perEntry(state, entries, file.text());
+  resetCatalogueStore();
 }
-BENCHMARK(BM_loadCatalogue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_loadCatalogue)->Arg(700)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The write behind every save: the table into a hidden new file, synced,
 // renamed over ZANTOR.CAT, the directory synced, the done beep (silent).
 void BM_writeCatalogue(benchmark::State& state) {
-  Catalogue700& prepared = catalogue700();
-  resetCatalogueStore();
+  const int entries = static_cast<int>(state.range(0));
+  const PreparedCatalogue& file = prepared(entries);
   if (loadCatalogue() != 0) state.SkipWithError("not loaded");
+  const PeakMemory peak;
   for (auto _ : state) {
     if (!writeCatalogue()) state.SkipWithError("not written");
   }
-  if (readWholeFile(prepared.file()) != prepared.text()) state.SkipWithError("written wrong");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(prepared.text().size()));
+  peak.report(state);
+  if (readWholeFile(file.file()) != file.text()) state.SkipWithError("written wrong");
+  perEntry(state, entries, file.text());
+  resetCatalogueStore();
 }
-BENCHMARK(BM_writeCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_writeCatalogue)
+    ->Arg(700)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

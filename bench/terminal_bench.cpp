@@ -1,4 +1,4 @@
-// Benchmarks of the terminal: bytes written against the addressed minimum, and time from key to flush, for navigation keys and a full redraw, on a pseudo-terminal.
+// Benchmarks of the terminal: bytes written against the addressed minimum, and time from key to flush, for navigation keys, Find and a full redraw, on a pseudo-terminal, over catalogues of up to 100,000 entries.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <signal.h>
@@ -96,8 +96,9 @@ class PtyTap {
   unsigned long long bytes_ = 0, marks_ = 0;
 };
 
-// The browser on the pseudo-terminal: a catalogue of 700 entries, the frame,
-// the first page and the highlight, as after start-up.
+// The browser on the pseudo-terminal: a catalogue (700 entries until a
+// benchmark asks for another size), the frame, the first page and the
+// highlight, as after start-up.
 struct Browser {
   Browser() {
     setenv("TERM", "xterm-256color", 1);
@@ -109,15 +110,21 @@ struct Browser {
     resetCatalogueStore();
     resetProgramFrame();
     settlePictureDirectory("/tmp/pictures/");
-    fillNumberedEntries(MAX_ENTRIES);
+    fillNumberedEntries(700);
     setTextMode3();
     setWrapAdvance(0);
     setCursorShape(CURSOR_HIDDEN);
     drawCatalogueFrame();
   }
+  // A catalogue of `entries` entries, the frame counting them.
+  void holdEntries(int entries) {
+    if (catalogue.entryCount == entries) return;
+    fillNumberedEntries(entries);
+    drawCatalogueFrame();
+  }
   // Page and row put right, the page drawn and shown, nothing pending.
   void showPage(int page, int row) {
-    catalogue.listCursor = ListCursor{static_cast<int16_t>(page), static_cast<int16_t>(row)};
+    catalogue.listCursor = ListCursor{page, row};
     drawPageList();
     highlightEntry();
     display->flush(console);
@@ -213,13 +220,15 @@ class TimedKey : public KeySource {
 
 struct KeyCase {
   int page, row;         // where the highlight stands before the key
-  std::vector<int> key;  // the key's codes
+  std::vector<int> key;  // the key's codes; the time runs from the last of them
   bool resized;          // a SIGWINCH before the key: the flush redraws everything
   int pageAfter, rowAfter;
+  int entries = 700;
 };
 
 void runKey(benchmark::State& state, const KeyCase& key) {
   Browser& shown = browser();
+  shown.holdEntries(key.entries);
   unsigned long long bytes = 0, minimum = 0;
   for (auto _ : state) {
     shown.showPage(key.page, key.row);
@@ -236,6 +245,7 @@ void runKey(benchmark::State& state, const KeyCase& key) {
   }
   state.counters["bytes_written"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["entries"] = key.entries;
   // A redraw writes every cell whatever changed: it has no such minimum.
   if (key.resized) return;
   state.counters["addressed_minimum"] =
@@ -252,8 +262,6 @@ void BM_downAcrossPage(benchmark::State& state) {
 void BM_pageDown(benchmark::State& state) {
   runKey(state, {0, 3, {0, KEY_PAGE_DOWN}, false, 1, 3});
 }
-void BM_end(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_END}, false, 69, 9}); }
-void BM_home(benchmark::State& state) { runKey(state, {69, 9, {0, KEY_HOME}, false, 0, 0}); }
 // A key without a command (the error beep and the highlight again) right
 // after a resize: the whole screen is drawn anew.
 void BM_fullRedraw(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_LEFT}, true, 0, 3}); }
@@ -261,9 +269,88 @@ void BM_fullRedraw(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_LEFT}
 BENCHMARK(BM_downWithinPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_downAcrossPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pageDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_end)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_home)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The keys at every size: each costs one page drawn, wherever the page is.
+int lastPage(int entries) { return (entries - 1) / 10; }
+int lastRow(int entries) { return (entries - 1) % 10; }
+
+// End from the first page to the last entry.
+void BM_end(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  runKey(state, {0, 3, {0, KEY_END}, false, lastPage(entries), lastRow(entries), entries});
+}
+// Home from the last entry to the first.
+void BM_home(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  runKey(state, {lastPage(entries), lastRow(entries), {0, KEY_HOME}, false, 0, 0, entries});
+}
+// Page Down from the middle of the catalogue to the page after it.
+void BM_pageDownAt(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const int middle = entries / 20;
+  runKey(state, {middle, 3, {0, KEY_PAGE_DOWN}, false, middle + 1, 3, entries});
+}
+
+// The name typed after "/", then Enter, from which the time runs.
+std::vector<int> findKeys(const std::string& name) {
+  std::vector<int> codes = {'/'};
+  for (char c : name) codes.push_back(static_cast<unsigned char>(c));
+  codes.push_back(KEY_ENTER);
+  return codes;
+}
+// A name that none has: the whole catalogue is searched, round to the
+// current entry, then the error beep (silent here) and the page again.
+void BM_findNoMatch(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  runKey(state, {0, 3, findKeys("QQ"), false, 0, 3, entries});
+}
+// The last entry's name from the first page: all but one entry searched,
+// and the last page drawn.
+void BM_findLast(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const std::string last = "P" + std::to_string(entries - 1) + " ";
+  runKey(state, {0, 3, findKeys(last), false, lastPage(entries), lastRow(entries), entries});
+}
+
+// The least any search must do: one pass over the entries, touching each
+// entry's block once. With a page drawn (Page Down) it is the bound Find is
+// measured against.
+void BM_linearPass(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  browser().holdEntries(entries);
+  for (auto _ : state) {
+    unsigned sum = 0;
+    for (int n = 0; n < catalogue.entryCount; ++n)
+      sum += static_cast<unsigned char>(entryAt(n).entryBlock[0]);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["entries"] = entries;
+}
+
+BENCHMARK(BM_end)->Arg(700)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(BM_home)->Arg(700)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(BM_pageDownAt)
+    ->Arg(700)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_findNoMatch)
+    ->Arg(700)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_findLast)
+    ->Arg(700)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_linearPass)->Arg(700)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

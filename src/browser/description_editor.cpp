@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "browser/page_list.h"
+#include "browser/typed_line.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
@@ -17,11 +18,6 @@ constexpr int INPUT_CAPACITY = 68;   // admits 67 typed characters
 constexpr int TEXT_OFFSET = 9;       // nine blanks, then the text
 constexpr int TEXT_COPY_COUNT = 70;  // buffer text and what follows: block offsets 9 to 78
 constexpr int EDITS_BEFORE_REMINDER = 10;
-
-// A line feed would split the description line in the catalogue file, a
-// Ctrl-Z would end the file there, and a BEL would ring at every drawing of
-// the page: the editor takes them as ignored keys.
-bool refusedInDescription(int code) { return code == 10 || code == 26 || code == 7; }
 
 // The description block changes only here, after the input has ended, so an
 // interruption during the typing leaves the old description whole.
@@ -54,7 +50,7 @@ void editDescription() {
   clearToEndOfLine();
 
   catalogue.lineBuffer[0] = static_cast<char>(INPUT_CAPACITY);
-  lineInput(catalogue.lineBuffer, refusedInDescription);
+  lineInput(catalogue.lineBuffer, refusedInTypedLine);
   storeDescription(currentEntry().descriptionBlock);
   setCursorShape(CURSOR_HIDDEN);
 

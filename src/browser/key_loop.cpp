@@ -2,6 +2,7 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
+#include "browser/find_command.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
@@ -16,8 +17,8 @@ namespace {
 enum class Next { stay, leave };
 
 int lastEntry() { return catalogue.entryCount - 1; }
-int16_t lastPage() { return static_cast<int16_t>(lastEntry() / ROWS_PER_PAGE); }
-int16_t lastRow() { return static_cast<int16_t>(lastEntry() % ROWS_PER_PAGE); }
+int32_t lastPage() { return lastEntry() / ROWS_PER_PAGE; }
+int32_t lastRow() { return lastEntry() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
@@ -62,6 +63,11 @@ Next rebuildCommand() {
 
 Next editCommand() {
   editDescription();
+  return redrawAll();
+}
+
+Next findCommand() {
+  findEntryByName();
   return redrawAll();
 }
 
@@ -139,7 +145,7 @@ struct KeyCommand {
 const KeyCommand ORDINARY_KEYS[] = {
     {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
     {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand},
+    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {

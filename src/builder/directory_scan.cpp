@@ -1,7 +1,8 @@
 // The directory scan: every *.GIF of the picture directory, its header read, its entry line fed to a sink.
 #include "builder/directory_scan.h"
 
-#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "builder/entry_line.h"
@@ -15,6 +16,12 @@ namespace {
 
 constexpr int ORDINARY_FILES = 0;
 
+// The count of files found, as the box shows it after "...".
+struct ScanCount {
+  unsigned long files = 0;
+  std::size_t shownWidth = 3;  // the characters the count shown took
+};
+
 // `nameOnDisk` is the file's own name, which differs from the found name
 // when that is an alias.
 std::string entryLineOf(const FindRecord& found, const std::string& nameOnDisk) {
@@ -26,16 +33,26 @@ std::string entryLineOf(const FindRecord& found, const std::string& nameOnDisk) 
   return formatEntryLine(found.name, read ? &facts : nullptr, found.size, found.date, found.time);
 }
 
+// Writes the count, zero-filled to three digits, over the count shown
+// before it: from the 1000th file on a count takes more than three
+// characters, and going back over all of them keeps one count in the box.
+void showCount(ScanCount& count) {
+  char digits[24];
+  const int width = std::snprintf(digits, sizeof digits, "%03lu", count.files);
+  consoleWrite((std::string(count.shownWidth, '\b') + digits).c_str());
+  count.shownWidth = static_cast<std::size_t>(width);
+}
+
 // One more picture counted on the screen, and its line handed on.
-bool takePicture(EntryLineSink& sink, uint16_t& count, const std::string& line) {
-  ++count;
-  consolePrintf("\b\b\b%03u", static_cast<unsigned>(count));
+bool takePicture(EntryLineSink& sink, ScanCount& count, const std::string& line) {
+  ++count.files;
+  showCount(count);
   return sink.take(line);
 }
 
 // The pictures whose names DOS could not hold, under their aliases, each
 // line ending in its long name.
-ScanOutcome scanLongNamedPictures(EntryLineSink& sink, uint16_t& count) {
+ScanOutcome scanLongNamedPictures(EntryLineSink& sink, ScanCount& count) {
   std::vector<LongNamedPicture> pictures;
   const int listed = findLongNamedPictures(programFrame.pictureDirectory, pictures);
   if (listed == FIND_PATH_NOT_FOUND) return ScanOutcome::complete;
@@ -52,7 +69,7 @@ ScanOutcome scanLongNamedPictures(EntryLineSink& sink, uint16_t& count) {
 
 ScanOutcome scanPictureDirectory(EntryLineSink& sink) {
   consolePrintf("...000");
-  uint16_t count = 0;
+  ScanCount count;
   bool taken = true;
   FindRecord found;
   const std::string pattern = programFrame.pictureDirectory + "*.GIF";

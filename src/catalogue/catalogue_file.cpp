@@ -15,10 +15,9 @@ namespace {
 // What a missing description line reads as: the empty description a build writes.
 const char EMPTY_DESCRIPTION[] = "  \n";
 
-// Lines that find no room in the table (after the 700th pair, or once the
-// heap is exhausted) cannot be shown, but they are kept as read so that a
-// save writes them back and no entry of the file is lost. The line in
-// lineBuffer is the first of them.
+// Lines that find no room in the table once the heap is exhausted cannot be
+// shown, but they are kept as read so that a save writes them back and no
+// entry of the file is lost. The line in lineBuffer is the first of them.
 void keepTail(DosFile* file) {
   do catalogue.tail += catalogue.lineBuffer;
   while (readLine(catalogue.lineBuffer, file) != nullptr);
@@ -52,6 +51,10 @@ const std::string& catalogueFilePath(const char* extension) {
 }
 
 int loadCatalogue() {
+  // The cells of an earlier table give their blocks back first, so the new
+  // one has the whole heap.
+  catalogue.entryTable.clear();
+  catalogue.markTable.clear();
   catalogue.entryCount = 0;
   catalogue.unsavedEdits = false;
   catalogue.tail.clear();
@@ -65,23 +68,14 @@ int loadCatalogue() {
     return -1;
   }
 
-  bool overflow = false;
   while (readLine(catalogue.lineBuffer, file) != nullptr) {
-    if (catalogue.entryCount == MAX_ENTRIES) {
-      keepTail(file);
-      overflow = true;
-      break;
-    }
-    CatalogueEntry blocks = newEntry();
-    if (blocks.descriptionBlock == nullptr) return outOfMemory(file);
-    const int number = catalogue.entryCount++;
-    CatalogueEntry& entry = entryAt(number);
-    entry = std::move(blocks);
+    CatalogueEntry entry = newEntry();
+    if (entry.descriptionBlock == nullptr) return outOfMemory(file);
     copyToBlock(catalogue.lineBuffer, entry.entryBlock, LINE_SIZE);
     if (readLine(catalogue.lineBuffer, file) == nullptr)
       std::memcpy(catalogue.lineBuffer, EMPTY_DESCRIPTION, sizeof EMPTY_DESCRIPTION);
     copyToBlock(catalogue.lineBuffer, entry.descriptionBlock, LINE_SIZE);
-    catalogue.markTable[number] = UNMARKED;
+    appendEntry(std::move(entry));
   }
 
   // A read that failed is not the end of the file: the table holds only part
@@ -95,7 +89,6 @@ int loadCatalogue() {
     return -1;
   }
   drawCatalogueFrame();
-  if (overflow) messageOnlyFirstEntries();
   return 0;
 }
 

@@ -3,12 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalogue/line_block.h"
 #include "platform/file_identity.h"
 
-constexpr int MAX_ENTRIES = 700;
-constexpr int MAX_PAGES = 70;
 constexpr int ROWS_PER_PAGE = 10;
 constexpr int LINE_SIZE = 80;
 
@@ -21,15 +20,20 @@ struct CatalogueEntry {
   LineBlock descriptionBlock;
 };
 
+// Wide enough for the page of any catalogue that fits in memory.
 struct ListCursor {
-  int16_t page = 0;
-  int16_t row = 0;
+  int32_t page = 0;
+  int32_t row = 0;
 };
 
 struct CatalogueStore {
-  CatalogueEntry entryTable[MAX_PAGES][ROWS_PER_PAGE];
-  unsigned char markTable[MAX_ENTRIES] = {};
-  int16_t entryCount = 0;
+  // One cell per entry, in file order; entry number n lives on page n / 10,
+  // row n % 10. The table grows as the catalogue needs: only the heap, that
+  // is the block allocator, limits it. Cells 0 to entryCount - 1 exist.
+  std::vector<CatalogueEntry> entryTable;
+  // One mark byte per cell of the table.
+  std::vector<unsigned char> markTable;
+  int32_t entryCount = 0;
   ListCursor listCursor;
   int16_t editCount = 0;
   // The table holds edits that no successful save has written: set by every
@@ -40,8 +44,8 @@ struct CatalogueStore {
   int16_t backupMade = 0;
   char lineBuffer[LINE_SIZE] = {};
   std::string pathBuffer;
-  // The lines of the catalogue file that followed its 700th pair, as read
-  // (LF line ends); every save writes them after the table.
+  // The lines of the catalogue file for which memory ran out, as read (LF
+  // line ends); every save writes them after the table, so none is lost.
   std::string tail;
   // The catalogue file could not be read to its end: the table holds only
   // part of it, and writing the table over it would lose the rest.
@@ -56,7 +60,9 @@ extern CatalogueStore catalogue;
 // Gives back every block and starts over as at program start.
 void resetCatalogueStore();
 
-// The entry of number n (page n / 10, row n % 10).
+// A new last cell holding `entry`, unmarked; entryCount counts it.
+void appendEntry(CatalogueEntry entry);
+// The entry of number n (page n / 10, row n % 10), a cell of the table.
 CatalogueEntry& entryAt(int n);
 // The entry the ListCursor designates, and its number.
 CatalogueEntry& currentEntry();

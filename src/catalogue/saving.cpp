@@ -16,7 +16,7 @@ bool writeBlock(DosFile* file, const char* block) {
   return writeBytes(file, block, strnlen(block, LINE_SIZE));
 }
 
-// The pairs in table order, then the lines that followed the 700th pair.
+// The pairs in table order, then the lines kept when memory ran out.
 bool writeTable(DosFile* file) {
   for (int n = 0; n < catalogue.entryCount; ++n) {
     const CatalogueEntry& entry = entryAt(n);

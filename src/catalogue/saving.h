@@ -31,8 +31,8 @@ enum class BackupResult {
 // the files it opened are closed, whatever happens.
 BackupResult copyCatalogueToBackup();
 
-// Writes the whole table (and the tail) in the catalogue format to `path`,
-// the safe way, as a copy of ZANTOR.CAT: a link there is replaced, and the
-// file gets no wider access than the catalogue as this run last loaded or
-// wrote it. 0 on success, -1 when nothing was replaced. Shows nothing.
+// Writes the whole table (and the lines kept when memory ran out) in the
+// catalogue format to `path`, the safe way, as a copy of ZANTOR.CAT: a link
+// there is replaced, and the file gets no wider access than the catalogue as
+// this run last loaded or wrote it. 0 on success, -1 when nothing was replaced. Shows nothing.
 int writeTableTo(const std::string& path);

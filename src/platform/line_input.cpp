@@ -37,13 +37,17 @@ void typePaste(LineInput& input) {
   }
 }
 
-}  // namespace
-
-void lineInput(char* buffer, bool (*refused)(int code)) {
+// Reads keys until Enter, or Esc when `escapeEnds`; says which ended it.
+LineEnd readLineInput(char* buffer, bool (*refused)(int code), bool escapeEnds) {
   LineInput input{buffer, static_cast<unsigned char>(buffer[0]), refused};
+  LineEnd end = LineEnd::enter;
   for (;;) {
     int code = readInputCode();
     if (code == 13) break;
+    if (code == 27 && escapeEnds) {
+      end = LineEnd::escape;
+      break;
+    }
     if (code == PASTE_BEGIN) {
       typePaste(input);
     } else if (code == 0) {
@@ -56,4 +60,13 @@ void lineInput(char* buffer, bool (*refused)(int code)) {
   }
   buffer[1] = static_cast<char>(input.count);
   buffer[2 + input.count] = '\0';
+  return end;
+}
+
+}  // namespace
+
+void lineInput(char* buffer, bool (*refused)(int code)) { readLineInput(buffer, refused, false); }
+
+LineEnd lineInputOrEscape(char* buffer, bool (*refused)(int code)) {
+  return readLineInput(buffer, refused, true);
 }

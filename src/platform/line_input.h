@@ -6,3 +6,8 @@
 // `refused` (may be null) names character codes taken as ignored keys. A
 // paste is typed without its control codes (line breaks included).
 void lineInput(char* buffer, bool (*refused)(int code) = nullptr);
+
+enum class LineEnd { enter, escape };
+// The same, but Esc ends the input too, as a line given up; the buffer then
+// holds what was typed before it.
+LineEnd lineInputOrEscape(char* buffer, bool (*refused)(int code) = nullptr);

@@ -59,6 +59,7 @@ void messageIncludeQuestion() { showMessage(" Include current catalogue entries?
 void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT?", false); }
 void messageBuilding() { showMessage("       Building Catalogue", false); }
 void messageSorting() { showMessage("         Sorting entries..00%", false); }
+void messageFind() { showMessage(" Find:", false); }
 
 void messageNotFound() { showMessage("     File ZANTOR.CAT not found.", true); }
 void messageNoGifFiles() { showMessage("         No GIF files found.", true); }
@@ -68,5 +69,4 @@ void messageCannotCreate() { showMessage("      Cannot create ZANTOR.TMP", true)
 void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true); }
 void messagePrinterError() { showMessage("           Printer error", true); }
 void messageCannotFindViewer() { showMessage("       Cannot find ZANTORV.BAT", true); }
-void messageOnlyFirstEntries() { showMessage("  Only the first 700 entries shown.", true); }
 void messageUnsavedInRescue() { showMessage("  Unsaved edits are in ZANTOR.SAV.", true); }

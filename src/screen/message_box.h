@@ -13,6 +13,8 @@ void messageIncludeQuestion();
 void messageChangedOnDisk();
 void messageBuilding();
 void messageSorting();
+// The name to find is typed right after it.
+void messageFind();
 // Failures: the box waits for a key.
 void messageNotFound();
 void messageNoGifFiles();
@@ -22,7 +24,6 @@ void messageCannotCreate();
 void messageCannotWrite();
 void messagePrinterError();
 void messageCannotFindViewer();
-void messageOnlyFirstEntries();
 void messageUnsavedInRescue();
 
 // The one-key answer to a question: Y or y is yes, Esc is cancel, and every

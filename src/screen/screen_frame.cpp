@@ -1,6 +1,7 @@
 // The screen frame: title row, double lines and the two-row command bar.
 #include "screen/screen_frame.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
@@ -12,6 +13,7 @@ const char* const COMMAND_ROW =
     "  Edit entry   Write Changes    Build Catalogue   Print             GIF(s) found";
 const char* const KEY_ROW = "        Exit           Select           View      ";
 constexpr int DIRECTORY_FIELD = 30;
+constexpr int COUNT_END_COLUMN = 67;
 
 std::string titleRow() {
   const std::string title = "     ZANTOR v1.0";
@@ -31,6 +33,14 @@ std::string directoryField(const std::string& directory) {
 void writeAt(int column, int row, const char* text) {
   moveCursor(column, row);
   consoleWrite(text);
+}
+
+// The count of entries, three digits zero-filled, ends at column 67; a
+// count of four digits or more grows to the left over the blanks before it.
+void writeCount(int entryCount) {
+  char count[16];
+  const int width = std::snprintf(count, sizeof count, "%03d", entryCount);
+  writeAt(COUNT_END_COLUMN + 1 - width, 24, count);
 }
 
 void hotKey(int column, int row, char letter) {
@@ -55,8 +65,7 @@ void drawScreenFrame(const std::string& pictureDirectory, int entryCount) {
 
   setAttribute(15);
   consolePrintf("%-30s", directoryField(pictureDirectory).c_str());
-  moveCursor(65, 24);
-  consolePrintf("%03d", entryCount);
+  writeCount(entryCount);
   writeAt(3, 25, "<ESC>");
   writeAt(16, 25, "<SPACE>");
   writeAt(33, 25, "<ENTER>");

@@ -166,8 +166,9 @@ TEST(CommandLine, UsageTextNamesTheFilesTheKeysAndTheManualOnOneScreen) {
   ScratchDirectory scratch;
   const std::string usage = runWithArguments(scratch, {"--help"}).standardOutput;
   ASSERT_EQ(usage.substr(0, 20), "Usage: zantor [DIR]\n");
-  for (const char* named : {"ZANTOR.CAT", "ZANTOR.TMP", "ZANTOR.SAV", "ZANTORV.BAT", "TMPn.$$$",
-                            "PATH", "Esc", "Enter", "Space", "man zantor", "--version", "--"})
+  for (const char* named :
+       {"ZANTOR.CAT", "ZANTOR.TMP", "ZANTOR.SAV", "ZANTORV.BAT", "TMPn.$$$", "PATH", "Esc", "Enter",
+        "Space", "/ finds", "man zantor", "--version", "--"})
     EXPECT_NE(usage.find(named), std::string::npos) << named;
   std::istringstream lines(usage);
   int count = 0;

@@ -17,6 +17,7 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/file_faults.h"
+#include "platform/heap_blocks.h"
 #include "support/catalogue_fixture.h"
 #include "support/gif_fixture.h"
 
@@ -188,10 +189,14 @@ TEST_F(RescueFile, EditedTableIsWrittenAsASaveWouldWriteIt) {
   EXPECT_NE(rescued.find("Rescued text\r\n"), std::string::npos);
 }
 
-// The lines beyond the 700th pair are part of the rescue too.
-TEST_F(RescueFile, TailBeyondSevenHundredPairsIsRescued) {
-  keys.add(' ');  // "Only the first 700 entries shown." waits
-  loadPairs(702);
+// The pairs for which memory ran out at the load are part of the rescue too.
+TEST_F(RescueFile, PairsWithoutMemoryAreRescued) {
+  keys.add(' ');  // "Out of memory." waits
+  writeCatalogueFile(scratch, catalogueText(702));
+  setBlockLimit(2 * 650);
+  EXPECT_EQ(loadCatalogue(), -1);
+  setBlockLimit(-1);
+  ASSERT_EQ(catalogue.entryCount, 650);
   catalogue.unsavedEdits = true;
   ASSERT_TRUE(rescueUnsavedEdits());
   EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.SAV")), catalogueText(702));

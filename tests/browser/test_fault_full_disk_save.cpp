@@ -20,6 +20,9 @@
 
 namespace {
 
+// Enough entries that the new file is written in many pieces.
+constexpr int ENTRIES = 700;
+
 const std::string CANNOT_CREATE = "      Cannot create ZANTOR.TMP";
 const std::string CANNOT_WRITE = "       Cannot write ZANTOR.CAT";
 
@@ -29,12 +32,12 @@ class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
  protected:
   void SetUp() override {
     resetForCatalogueTest(pictures);
-    oldCatalogue = catalogueText(MAX_ENTRIES);
+    oldCatalogue = catalogueText(ENTRIES);
     oldBackup = catalogueText(3);
     restoreFiles();
     ASSERT_EQ(loadCatalogue(), 0);
     char edited[LINE_SIZE] = "         An edit not saved yet\n";
-    copyToBlock(edited, entryAt(MAX_ENTRIES - 1).descriptionBlock, LINE_SIZE);
+    copyToBlock(edited, entryAt(ENTRIES - 1).descriptionBlock, LINE_SIZE);
   }
   void TearDown() override {
     resetFileFaults();

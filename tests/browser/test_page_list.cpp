@@ -36,6 +36,11 @@ class PageListTest : public ::testing::Test {
 
   // Puts the texts (line ends included as stored) into entry n's blocks.
   void putEntry(int n, const std::string& entryText, const std::string& descriptionText) {
+    if (catalogue.entryCount <= n) {
+      catalogue.entryTable.resize(static_cast<std::size_t>(n) + 1);
+      catalogue.markTable.resize(static_cast<std::size_t>(n) + 1, UNMARKED);
+      catalogue.entryCount = n + 1;
+    }
     CatalogueEntry& entry = entryAt(n);
     char buffer[LINE_SIZE] = {};
     std::memcpy(buffer, entryText.data(), std::min<std::size_t>(entryText.size(), LINE_SIZE - 1));
@@ -47,7 +52,6 @@ class PageListTest : public ::testing::Test {
     entry.descriptionBlock = LineBlock::allocate();
     copyToBlock(buffer, entry.descriptionBlock, LINE_SIZE);
     catalogue.markTable[n] = UNMARKED;
-    if (catalogue.entryCount <= n) catalogue.entryCount = static_cast<int16_t>(n + 1);
   }
   void putStandardEntries(int count) {
     for (int n = 0; n < count; ++n)

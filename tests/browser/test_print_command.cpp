@@ -26,6 +26,9 @@
 
 namespace {
 
+// A catalogue whose printout is more than a pipe holds (about 87 kB).
+constexpr int ENTRIES = 700;
+
 const std::string PRINTER_ERROR = "           Printer error";
 const std::string PRINTING = "        Printing ZANTOR.CAT";
 
@@ -206,7 +209,7 @@ TEST_F(PrintCommandTest, SpoolerThatVanishesIsAPrinterError) {
   const std::string lp = scratch.file("bin/lp");
   writeWholeFile(lp, "#!/bin/sh\nexit 0\n");
   ASSERT_EQ(chmod(lp.c_str(), 0755), 0);
-  fillNumberedEntries(MAX_ENTRIES);  // about 87 kB
+  fillNumberedEntries(ENTRIES);
   print(1);
   expectPrinterError();
 }
@@ -219,7 +222,7 @@ TEST_F(PrintCommandTest, SpoolerThatTakesNothingIsAPrinterError) {
   writeWholeFile(lp, "#!/bin/sh\nexec sleep 600\n");
   ASSERT_EQ(chmod(lp.c_str(), 0755), 0);
   setPrinterTimeout(300);
-  for (int entries : {3, MAX_ENTRIES}) {
+  for (int entries : {3, ENTRIES}) {
     SCOPED_TRACE(entries);
     speaker.events.clear();
     fillNumberedEntries(entries);

@@ -20,6 +20,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "support/scratch_directory.h"
+#include "support/screen_reader.h"
 #include "support/unprivileged.h"
 
 namespace {
@@ -74,6 +75,43 @@ TEST_F(DirectoryScanTest, WritesOneEntryLinePerPictureIntoAScanFileInTheCurrentD
   EXPECT_TRUE(box.showed("       Building Catalogue...000"));
   EXPECT_TRUE(box.showed("       Building Catalogue...002"));
   EXPECT_EQ(box.texts.back(), "       Building Catalogue...003");
+}
+
+// From the 1000th file on the count takes four digits, then five: each
+// update goes back over every digit of the one before, so the box shows one
+// count at a time and its frame stays whole.
+TEST_F(DirectoryScanTest, TheCountStaysOneCountInsideTheBox) {
+  const std::string prefix = "       Building Catalogue...";
+  writePicture("P0.GIF");
+  int made = 1;
+  for (int files : {999, 1000, 10000}) {
+    SCOPED_TRACE(files);
+    for (; made < files; ++made)
+      ASSERT_EQ(link(scratch.file("P0.GIF").c_str(),
+                     scratch.file("P" + std::to_string(made) + ".GIF").c_str()),
+                0);
+    box.texts.clear();
+    const ScanResult scan = scanForBuild();
+    ASSERT_TRUE(scan.file.isOpen());
+
+    std::vector<std::string> counts;
+    for (const std::string& text : box.texts)
+      if (text.rfind(prefix, 0) == 0) counts.push_back(text.substr(prefix.size()));
+    ASSERT_EQ(counts.size(), static_cast<std::size_t>(files) + 1);
+    for (int n = 0; n <= files; ++n) {
+      char shown[16];
+      std::snprintf(shown, sizeof shown, "%03d", n);
+      ASSERT_EQ(counts[n], shown) << "count " << n;
+    }
+
+    const std::string finalText = prefix + std::to_string(files);
+    EXPECT_EQ(screenText(20, 12, 41),
+              "\xBA " + finalText + std::string(38 - finalText.size(), ' ') + "\xBA");
+    EXPECT_EQ(screenText(20, 10, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
+    for (int row : {11, 13})
+      EXPECT_EQ(screenText(20, row, 41), "\xBA" + std::string(39, ' ') + "\xBA") << row;
+    EXPECT_EQ(screenText(20, 14, 41), "\xC8" + std::string(39, '\xCD') + "\xBC");
+  }
 }
 
 // Names DOS could not hold are scanned too, under their aliases, after the

@@ -1,4 +1,4 @@
-// Loading ZANTOR.CAT into the EntryTable, running out of blocks, the 700-pair limit, and releasing.
+// Loading ZANTOR.CAT into the EntryTable, files of any size, running out of blocks, and releasing.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -93,8 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LoadCases, FillsTheTableAndRedrawsTheFrame) {
   writeCatalogueFile(directory, GetParam().bytes);
+  // A marked cell of an earlier table.
+  appendEntry(CatalogueEntry{});
   catalogue.markTable[0] = MARKED;
   EXPECT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(catalogue.entryTable.size(), GetParam().pairs.size());
   EXPECT_EQ(loadedPairs(), GetParam().pairs);
   EXPECT_EQ(blocksInUse(), 2 * catalogue.entryCount);
   for (int n = 0; n < catalogue.entryCount; ++n) EXPECT_EQ(catalogue.markTable[n], UNMARKED) << n;
@@ -111,11 +114,12 @@ TEST_F(LoadTest, TwentyOnePairsFillThreePages) {
   ASSERT_EQ(loadCatalogue(), 0);
   EXPECT_EQ(catalogue.entryCount, 21);
   EXPECT_EQ(frameCount(), "021");
-  EXPECT_EQ(blockText(catalogue.entryTable[0][9].entryBlock), entryLineFor(9) + "\n");
-  EXPECT_EQ(blockText(catalogue.entryTable[1][0].entryBlock), entryLineFor(10) + "\n");
-  EXPECT_EQ(blockText(catalogue.entryTable[2][0].entryBlock), entryLineFor(20) + "\n");
-  EXPECT_EQ(blockText(catalogue.entryTable[2][0].descriptionBlock), descriptionLineFor(20) + "\n");
-  EXPECT_EQ(catalogue.entryTable[2][1].entryBlock, nullptr);
+  EXPECT_EQ(blockText(entryAt(9).entryBlock), entryLineFor(9) + "\n");
+  EXPECT_EQ(blockText(entryAt(10).entryBlock), entryLineFor(10) + "\n");
+  EXPECT_EQ(blockText(entryAt(20).entryBlock), entryLineFor(20) + "\n");
+  EXPECT_EQ(blockText(entryAt(20).descriptionBlock), descriptionLineFor(20) + "\n");
+  EXPECT_EQ(catalogue.entryTable.size(), 21u);
+  EXPECT_EQ(catalogue.markTable.size(), 21u);
 }
 
 TEST_F(LoadTest, MissingFileIsReported) {
@@ -151,62 +155,66 @@ TEST_F(LoadTest, ReadErrorIsNotTakenForTheEnd) {
 
 struct BlockLimitCase {
   const char* name;
+  int pairs;
   long limit;
+  int loaded;  // the whole entries that found their blocks
 };
 
 class BlockLimitCases : public LoadTest, public ::testing::WithParamInterface<BlockLimitCase> {};
 
-// Three pairs; the limit leaves room for one entry and then refuses the
-// second one's entry block (2) or its description block (3).
-INSTANTIATE_TEST_SUITE_P(HalfMadeEntry, BlockLimitCases,
-                         ::testing::Values(BlockLimitCase{"OnEntryBlock", 2},
-                                           BlockLimitCase{"OnDescriptionBlock", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The limit leaves room for the entries loaded and then refuses the next
+// one's entry block (an even limit) or its description block (an odd one).
+INSTANTIATE_TEST_SUITE_P(
+    HalfMadeEntry, BlockLimitCases,
+    ::testing::Values(BlockLimitCase{"OnEntryBlock", 3, 2, 1},
+                      BlockLimitCase{"OnDescriptionBlock", 3, 3, 1},
+                      BlockLimitCase{"OnTheThousandthEntryBlock", 1200, 1998, 999},
+                      BlockLimitCase{"OnTheThousandthDescriptionBlock", 1200, 1999, 999}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(BlockLimitCases, KeepsTheWholeEntriesOnly) {
-  writeCatalogueFile(directory, catalogueText(3));
-  setBlockLimit(GetParam().limit);
+TEST_P(BlockLimitCases, KeepsTheWholeEntriesAndTheRestOfTheFile) {
+  const BlockLimitCase& c = GetParam();
+  writeCatalogueFile(directory, catalogueText(c.pairs));
+  setBlockLimit(c.limit);
   keys.add('x');
   EXPECT_EQ(loadCatalogue(), -1);
-  EXPECT_EQ(catalogue.entryCount, 1);
-  EXPECT_EQ(blocksInUse(), 2);
-  EXPECT_EQ(loadedPairs(), (Pairs{{entryLineFor(0) + "\n", descriptionLineFor(0) + "\n"}}));
-  EXPECT_EQ(entryAt(1).entryBlock, nullptr);
-  EXPECT_EQ(entryAt(1).descriptionBlock, nullptr);
+  EXPECT_EQ(catalogue.entryCount, c.loaded);
+  EXPECT_EQ(catalogue.entryTable.size(), static_cast<std::size_t>(c.loaded));
+  EXPECT_EQ(blocksInUse(), 2 * c.loaded);
+  const Pairs loaded = loadedPairs();
+  ASSERT_EQ(loaded.size(), static_cast<std::size_t>(c.loaded));
+  EXPECT_EQ(loaded.back(), std::make_pair(entryLineFor(c.loaded - 1) + "\n",
+                                          descriptionLineFor(c.loaded - 1) + "\n"));
   EXPECT_EQ(log.messages, std::vector<std::string>{"           Out of memory."});
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(frameCount(), "123");
   EXPECT_TRUE(dosFiles.openStreams.empty());
 
   // The pairs that found no blocks are kept as read, so a save loses none.
-  EXPECT_EQ(catalogue.tail, entryLineFor(1) + "\n" + descriptionLineFor(1) + "\n" +
-                                entryLineFor(2) + "\n" + descriptionLineFor(2) + "\n");
-  EXPECT_TRUE(writeCatalogue());
-  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(3));
+  std::string rest;
+  for (int n = c.loaded; n < c.pairs; ++n)
+    rest += entryLineFor(n) + "\n" + descriptionLineFor(n) + "\n";
+  EXPECT_EQ(catalogue.tail, rest);
+  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(c.pairs));
 }
 
-TEST_F(LoadTest, MoreThanSevenHundredPairsKeepTheRestAsTail) {
-  // The 701st pair, a line longer than a buffer, and a last line without its end.
+// No table limit: every pair of a file is an entry, a hand-edited file's too
+// (a line longer than a buffer, a last line without its end).
+TEST_F(LoadTest, EveryPairOfALargeFileIsAnEntry) {
   const std::string rest = entryLineFor(700) + "\r\n" + std::string(100, 'y') + "\r\nlast";
   writeCatalogueFile(directory, catalogueText(700) + rest);
-  keys.add('x');
   EXPECT_EQ(loadCatalogue(), 0);
-  EXPECT_EQ(catalogue.entryCount, MAX_ENTRIES);
-  EXPECT_EQ(blocksInUse(), 2 * MAX_ENTRIES);
-  EXPECT_EQ(blockText(catalogue.entryTable[69][9].descriptionBlock),
-            descriptionLineFor(699) + "\n");
-  EXPECT_EQ(catalogue.tail, entryLineFor(700) + "\n" + std::string(100, 'y') + "\nlast");
-  EXPECT_EQ(frameCount(), "700");
-  EXPECT_EQ(log.messages, std::vector<std::string>{"  Only the first 700 entries shown."});
-  EXPECT_TRUE(keys.empty());
-}
-
-TEST_F(LoadTest, ExactlySevenHundredPairsAreNoOverflow) {
-  writeCatalogueFile(directory, catalogueText(700));
-  EXPECT_EQ(loadCatalogue(), 0);
-  EXPECT_EQ(catalogue.entryCount, MAX_ENTRIES);
+  EXPECT_EQ(catalogue.entryCount, 702);
+  EXPECT_EQ(blocksInUse(), 2 * 702);
+  EXPECT_EQ(blockText(entryAt(699).descriptionBlock), descriptionLineFor(699) + "\n");
+  EXPECT_EQ(loadedPairs()[700], std::make_pair(entryLineFor(700) + "\n", std::string(79, 'y')));
+  EXPECT_EQ(loadedPairs()[701], std::make_pair(std::string(21, 'y') + "\n", std::string("last")));
   EXPECT_TRUE(catalogue.tail.empty());
+  EXPECT_EQ(frameCount(), "702");
   EXPECT_TRUE(log.messages.empty());
+  EXPECT_TRUE(writeCatalogue());
+  EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(700) + rest);
 }
 
 // The rebuild's road: release, a new (smaller) file, load again, and again.

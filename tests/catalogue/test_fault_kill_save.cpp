@@ -22,6 +22,9 @@
 
 namespace {
 
+// Enough entries that the new file is written in many pieces.
+constexpr int ENTRIES = 700;
+
 void setDescription(int n, const std::string& text) {
   char buffer[LINE_SIZE] = {};
   std::strncpy(buffer, text.c_str(), LINE_SIZE - 1);
@@ -33,13 +36,13 @@ class KilledSave : public KilledCatalogueWrite {
   void SetUp() override {
     resetForCatalogueTest(pictures);
     setKeySource(&keys);
-    oldCatalogue = catalogueText(MAX_ENTRIES);
+    oldCatalogue = catalogueText(ENTRIES);
     oldBackup = catalogueText(650);
     restoreFiles();
     ASSERT_EQ(loadCatalogue(), 0);
-    ASSERT_EQ(catalogue.entryCount, MAX_ENTRIES);
+    ASSERT_EQ(catalogue.entryCount, ENTRIES);
     // Every seventh description edited, so the new file differs all through.
-    for (int n = 0; n < MAX_ENTRIES; n += 7)
+    for (int n = 0; n < ENTRIES; n += 7)
       setDescription(n, "         Edited " + std::to_string(n) + "\n");
     catalogue.editCount = 5;
   }

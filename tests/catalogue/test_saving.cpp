@@ -137,12 +137,11 @@ TEST_P(RoundTrips, CopyAndSaveWriteTheTextBack) {
   EXPECT_EQ(catalogueFile(), GetParam().written);
 }
 
-TEST_F(SaveTest, SevenHundredAndOnePairsKeepTheirTail) {
+TEST_F(SaveTest, MoreThanSevenHundredPairsAreSavedWhole) {
   const std::string original = catalogueText(701) + "one more line\r\nand a last one";
   writeCatalogueFile(directory, original);
-  keys.add('x');  // "Only the first 700 entries shown."
   ASSERT_EQ(loadCatalogue(), 0);
-  ASSERT_EQ(catalogue.entryCount, MAX_ENTRIES);
+  ASSERT_EQ(catalogue.entryCount, 702);
   setDescription(0, "  changed\n");
   EXPECT_TRUE(saveChanges());
   std::string expected = original;

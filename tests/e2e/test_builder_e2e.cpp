@@ -1,8 +1,11 @@
-// End to end in tmux: the build at start-up, the rebuild keeping a saved description, a directory without pictures.
+// End to end in tmux: the build at start-up, the rebuild keeping a saved description, 2,500 pictures, a directory without pictures.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,64 @@ TEST_F(BuilderEndToEnd, ASavedDescriptionSurvivesARebuildAnsweredYes) {
       << tmux.readFile("pics/ZANTOR.CAT");
   EXPECT_TRUE(tmux.waitForText("002 GIF(s) found")) << tmux.capture();
   EXPECT_EQ(tmux.capture().find("APPLE"), std::string::npos) << tmux.capture();
+  EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+  endZantor(tmux);
+}
+
+// 2,500 pictures, far past the 700 entries a DOS heap held: the start-up
+// build lists them all, End shows the 2,500th, and its description,
+// written there, survives W and a rebuild answered Y.
+TEST_F(BuilderEndToEnd, TheLastOfTwoAndAHalfThousandPicturesIsReachedAndKept) {
+  constexpr int PICTURES = 2500;
+  writePicture("P0001.GIF", false, 1994, 3, 15, 14, 7);
+  for (int n = 2; n <= PICTURES; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%04d.GIF", n);
+    ASSERT_EQ(
+        link(tmux.path("pics/P0001.GIF").c_str(), tmux.path("pics/" + std::string(name)).c_str()),
+        0);
+  }
+  const auto entryLine = [](int n) {
+    char line[80];
+    std::snprintf(line, sizeof line, "P%04d    GIF  89a    2x  2x2   GS     1000  03-15-94   2:07p",
+                  n);
+    return std::string(line);
+  };
+  const auto catalogueWith = [&](const std::string& lastDescription) {
+    std::string text;
+    for (int n = 1; n <= PICTURES; ++n)
+      text += entryLine(n) + "\r\n" + (n == PICTURES ? lastDescription : "  ") + "\r\n";
+    return text;
+  };
+  start();
+  answerWait(tmux, NOT_FOUND);
+  ASSERT_TRUE(tmux.waitForText("Print        2500 GIF(s) found", std::chrono::seconds(60)))
+      << tmux.capture();
+  EXPECT_EQ(tmux.row(3), "  " + entryLine(1));
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith("  "));
+
+  tmux.sendKeys({"End"});
+  ASSERT_TRUE(tmux.waitForText(entryLine(PICTURES))) << tmux.capture();
+  EXPECT_EQ(tmux.row(3), "  " + entryLine(2491));
+  EXPECT_EQ(tmux.row(21), "  " + entryLine(PICTURES));
+  tmux.sendKeys({"e"});
+  tmux.sendText("The last of them");
+  ASSERT_TRUE(tmux.waitForText("The last of them")) << tmux.capture();
+  tmux.sendKeys({"Enter", "w"});
+  const std::string described = "         The last of them";
+  ASSERT_TRUE(waitForCatalogue(catalogueWith(described)));
+
+  tmux.sendKeys({"b"});
+  ASSERT_TRUE(tmux.waitForText("Include current catalogue entries?")) << tmux.capture();
+  tmux.sendKeys({"y"});
+  ASSERT_TRUE(tmux.waitForGone("Include current catalogue entries?")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("  " + entryLine(1), std::chrono::seconds(60))) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForGone("Building Catalogue")) << tmux.capture();
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith(described));
+  tmux.sendKeys({"End"});
+  ASSERT_TRUE(tmux.waitForText(entryLine(PICTURES))) << tmux.capture();
+  EXPECT_EQ(tmux.row(22), "  " + described);
+  EXPECT_NE(tmux.row(24).find("2500 GIF(s) found"), std::string::npos) << tmux.capture();
   EXPECT_TRUE(leftovers().empty()) << leftovers().front();
   endZantor(tmux);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -111,6 +112,17 @@ void writeSlowPicture(const std::string& path, off_t megabytes) {
   close(file);
 }
 
+// The build's text line: one count of three digits or more after "...",
+// and the box's right side at column 60 after it.
+bool countingInsideTheBox(const std::string& row) {
+  const std::string start = std::string(19, ' ') + "\u2551        Building Catalogue...";
+  if (row.rfind(start, 0) != 0) return false;
+  std::size_t at = start.size(), digits = 0;
+  for (; at < row.size() && std::isdigit(static_cast<unsigned char>(row[at])); ++at) ++digits;
+  const std::size_t blanks = row.find_first_not_of(' ', at) - at;
+  return digits >= 3 && digits + blanks == 10 && row.compare(at + blanks, 3, "\u2551") == 0;
+}
+
 TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
   TmuxSession tmux;
   ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
@@ -145,14 +157,13 @@ TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
   const auto started = Clock::now();
   burst(0);
   const auto firstBurst = Clock::now() - started;
-  // Halfway, at full size: the build's box is still up, not yet the load's
-  // key wait. (Its counter of five digits runs over the box's line, as the
-  // three backspaces cannot cover them.)
+  // Halfway, at full size: the build's box is still up, its one counter
+  // inside the frame.
   tmux.resize(80, 25);
   const bool buildingMidway = tmux.waitForScreen(
       [&](const std::string&) {
         return tmux.row(10).find("\u2554\u2550\u2550") != std::string::npos &&
-               tmux.row(13).find("Press any key") == std::string::npos;
+               countingInsideTheBox(tmux.row(12));
       },
       300ms);
   const auto resumed = Clock::now();
@@ -162,12 +173,9 @@ TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
   EXPECT_TRUE(buildingMidway) << "the build ended before half of the resizes\n" << tmux.capture();
   EXPECT_TRUE(processAlive(tmux.programPid()));
 
-  // 20,000 pictures: the load shows the first 700 and says so.
-  ASSERT_TRUE(tmux.waitForText("  Only the first 700 entries shown.", 60s)) << tmux.capture();
-  tmux.sendKeys({"Space"});
-
   // The list area shows the first ten pairs of the file, each after its
-  // mark column and a blank; the frame counts 700.
+  // mark column and a blank; the frame counts all 20,400 pictures.
+  ASSERT_TRUE(tmux.waitForText("  20400 GIF(s) found", 60s)) << tmux.capture();
   std::vector<std::string> expected(25);
   std::istringstream catalogueFile(tmux.readFile("pics/ZANTOR.CAT"));
   std::string line;
@@ -182,7 +190,7 @@ TEST(ResizeEndToEnd, FiftyResizesDuringABuildEndWithTheRightScreen) {
     screen.resize(25);
     return std::equal(screen.begin() + 2, screen.begin() + 22, expected.begin() + 2) &&
            screen[0].find("ZANTOR v1.0") != std::string::npos &&
-           screen[23].find("700 GIF(s) found") != std::string::npos;
+           screen[23].find("  20400 GIF(s) found") != std::string::npos;
   });
   EXPECT_TRUE(right) << tmux.capture();
   for (int row = 3; row <= 22; ++row)

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::size_t PIECE = 79;  // characters a line read takes at most
-constexpr std::size_t TABLE_PIECES = 2 * MAX_ENTRIES;
 
 // What a text read of the file yields: CR and NUL dropped, nothing from the
 // first Ctrl-Z on.
@@ -58,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const std::string text = textOf(data, size);
   const std::vector<std::string> pieces = piecesOf(text);
-  // Pairs in the table; an entry line alone at the end gets the empty
-  // description; whatever follows the 700th pair is kept as it was read.
-  const std::size_t entries = std::min((pieces.size() + 1) / 2, std::size_t{MAX_ENTRIES});
+  // Every pair is an entry of the table, however many there are; an entry
+  // line alone at the end gets the empty description.
+  const std::size_t entries = (pieces.size() + 1) / 2;
   std::string saved = text;
-  if (pieces.size() % 2 == 1 && pieces.size() < TABLE_PIECES) saved += "  \n";
+  if (pieces.size() % 2 == 1) saved += "  \n";
 
   if (loadCatalogue() != 0) fuzzFailure("loadCatalogue failed on %zu bytes", size);
   if (catalogue.entryCount != static_cast<int>(entries))

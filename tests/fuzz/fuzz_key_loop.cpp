@@ -154,8 +154,8 @@ void checkBrowserState(const char* when) {
 }
 
 // Hands out the input's key codes and follows who reads them: the key loop
-// itself, the description editor's line input, or the save reminder's
-// question. Before every key the loop reads as a command (and before the
+// itself, the description editor's line input, the name to find, or the
+// save reminder's question. Before every key the loop reads as a command (and before the
 // second code of an extended key), the browser's state is checked.
 class CheckingKeys : public KeySource {
  public:
@@ -182,6 +182,16 @@ class CheckingKeys : public KeySource {
       case Reader::lineInputScanCode:
         reader_ = Reader::lineInput;
         return input.next();
+      case Reader::findInput: {
+        // Enter or Esc ends the name to find; the page list comes back.
+        const int code = input.next();
+        if (code == 0) reader_ = Reader::findInputScanCode;
+        if (code == KEY_ENTER || code == KEY_ESC) reader_ = Reader::loop;
+        return code;
+      }
+      case Reader::findInputScanCode:
+        reader_ = Reader::findInput;
+        return input.next();
       case Reader::afterLineInput:
         // The reminder empties editCount before it asks; an edit without
         // one leaves it at 1 or more.
@@ -206,6 +216,8 @@ class CheckingKeys : public KeySource {
     loopScanCode,
     lineInput,
     lineInputScanCode,
+    findInput,
+    findInputScanCode,
     afterLineInput,
     reminderAnswer,
     reminderScanCode
@@ -220,6 +232,7 @@ class CheckingKeys : public KeySource {
     reader_ = Reader::loop;
     if (code == 0) reader_ = Reader::loopScanCode;
     if (code == 'E' || code == 'e') reader_ = Reader::lineInput;
+    if (code == '/') reader_ = Reader::findInput;
     return code;
   }
 

@@ -143,6 +143,7 @@ void keyLoopSeeds() {
   loop("rebuild_smaller", 30, end + "B\x05" + end + "b\x1F" + down);
   loop("rebuild_to_none", 12, end + "B" + std::string(1, '\0') + "x");
   loop("print", 20, pageDown + "P" + down + "p");
+  loop("find", 35, "/PIC0002\r" + end + "/pic00001" + left + "\b0\r" + "/x\x1B" + "/\r" + "/Q\r");
 }
 
 void keyDecoderSeeds() {

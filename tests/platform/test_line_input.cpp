@@ -71,4 +71,36 @@ TEST_F(ConsoleTest, LineInputRefusesWhatTheCallerNames) {
   EXPECT_EQ(std::string(buffer + 2), "abcd");
 }
 
+// The input that Esc may end: Esc gives the line up and the key after it is
+// left unread; Enter ends it as ever; an Esc inside a paste is dropped.
+TEST_F(ConsoleTest, LineInputOrEscapeEndsAtEscOrEnter) {
+  struct Case {
+    const char* name;
+    std::deque<int> keys;
+    LineEnd end;
+    std::string stored;
+    bool keyLeft;  // the 'c' after the end is still to be read
+  } cases[] = {
+      {"Esc", {'a', 'b', 27, 'c'}, LineEnd::escape, "ab", true},
+      {"EscFirst", {27}, LineEnd::escape, "", false},
+      {"Enter", {'a', 8, 'b', 13, 'c'}, LineEnd::enter, "b", true},
+      {"EscInAPaste", {PASTE_BEGIN, 'a', 27, 'b', PASTE_END, 13}, LineEnd::enter, "ab", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedKeys keys(c.keys);
+    setKeySource(&keys);
+    char buffer[80] = {};
+    buffer[0] = 13;
+    EXPECT_EQ(lineInputOrEscape(buffer), c.end);
+    EXPECT_EQ(static_cast<int>(buffer[1]), static_cast<int>(c.stored.size()));
+    EXPECT_EQ(std::string(buffer + 2), c.stored);
+    if (c.keyLeft) {
+      EXPECT_EQ(readKey(), 'c');
+    }
+    EXPECT_TRUE(keys.empty());
+    setKeySource(nullptr);
+  }
+}
+
 }  // namespace

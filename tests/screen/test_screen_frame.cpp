@@ -59,6 +59,31 @@ TEST_F(FrameTest, RowsAndAttributes) {
   EXPECT_EQ(console.cursorShape, CURSOR_HIDDEN);  // mode 3 was on: the shape survives
 }
 
+// The count keeps its last digit at column 67: three digits zero-filled up
+// to 999, then as many as it has, over the blanks to its left; row 24 cell
+// by cell, bright white for the count and the hot-key letters.
+TEST_F(FrameTest, CountGrowsToTheLeftOfColumnSixtySeven) {
+  const std::string commandRow =
+      "  Edit entry   Write Changes    Build Catalogue   Print             GIF(s) found";
+  struct Case {
+    int count;
+    std::string shown;
+  } cases[] = {{7, "007"}, {700, "700"}, {1000, "1000"}, {123456, "123456"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    drawScreenFrame("/pics/", c.count);
+    const int first = 68 - static_cast<int>(c.shown.size());
+    std::string expected = commandRow;
+    expected.replace(first - 1, c.shown.size(), c.shown);
+    EXPECT_EQ(screenRow(24), expected);
+    for (int column = 1; column <= 80; ++column) {
+      const bool bright = column == 3 || column == 16 || column == 33 || column == 51 ||
+                          (column >= first && column <= 67);
+      EXPECT_EQ(attributeAt(column, 24), bright ? 15 : 2) << "column " << column;
+    }
+  }
+}
+
 TEST_F(FrameTest, CountAndDirectoryFields) {
   struct Case {
     int count;
@@ -167,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{messageChangedOnDisk, "Changed on disk. Overwrite ZANTOR.CAT?", false},
         MessageCase{messageBuilding, "       Building Catalogue", false},
         MessageCase{messageSorting, "         Sorting entries..00%", false},
+        MessageCase{messageFind, " Find:", false},
         MessageCase{messageNotFound, "     File ZANTOR.CAT not found.", true},
         MessageCase{messageNoGifFiles, "         No GIF files found.", true},
         MessageCase{messageOutOfMemory, "           Out of memory.", true},
@@ -175,7 +201,6 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
         MessageCase{messagePrinterError, "           Printer error", true},
         MessageCase{messageCannotFindViewer, "       Cannot find ZANTORV.BAT", true},
-        MessageCase{messageOnlyFirstEntries, "  Only the first 700 entries shown.", true},
         MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}),
     [](const auto& info) {
       std::string name;

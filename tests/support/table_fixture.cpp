@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "catalogue/catalogue_store.h"
 #include "catalogue/line_block.h"
@@ -33,20 +34,15 @@ std::string makeEntryLine(const std::string& base, const std::string& extension,
 std::string makeDescriptionLine(const std::string& text) { return "         " + text + "\n"; }
 
 void fillEntryTable(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  if (pairs.size() > static_cast<std::size_t>(MAX_ENTRIES))
-    throw std::invalid_argument("more pairs than the EntryTable holds");
-  for (int n = 0; n < MAX_ENTRIES; ++n) {
-    entryAt(n) = CatalogueEntry{};
-    catalogue.markTable[n] = UNMARKED;
-  }
-  int n = 0;
+  catalogue.entryTable.clear();
+  catalogue.markTable.clear();
+  catalogue.entryCount = 0;
   for (const auto& [entryLine, descriptionLine] : pairs) {
-    CatalogueEntry& entry = entryAt(n);
+    CatalogueEntry entry;
     entry.entryBlock = blockHolding(entryLine);
     entry.descriptionBlock = blockHolding(descriptionLine);
-    ++n;
+    appendEntry(std::move(entry));
   }
-  catalogue.entryCount = static_cast<int16_t>(n);
 }
 
 void fillNumberedEntries(int count) {

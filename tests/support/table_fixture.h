@@ -20,6 +20,6 @@ std::string makeDescriptionLine(const std::string& text);
 // most 79 bytes.
 void fillEntryTable(const std::vector<std::pair<std::string, std::string>>& pairs);
 
-// `count` entries named after their number ("P000".."P699") with the
-// descriptions "Picture 0".."Picture N-1".
+// `count` entries named after their number ("P000".."P999", "P1000"..) with
+// the descriptions "Picture 0".."Picture N-1".
 void fillNumberedEntries(int count);

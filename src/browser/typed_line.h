@@ -1,0 +1,7 @@
+// The character codes that the browser's line inputs take as ignored keys.
+#pragma once
+
+// A line feed would move the echo off its row and split a line of the
+// catalogue file, a Ctrl-Z would end the file there, and a BEL would ring at
+// every drawing of the page: a description and a name to find refuse them.
+constexpr bool refusedInTypedLine(int code) { return code == 10 || code == 26 || code == 7; }
