@@ -349,24 +349,30 @@ TEST_F(SortMergeTest, MoreLinesThanTheExchangeSortTakesAreAllKeptInTheSameOrder)
   EXPECT_EQ(sorting, hundredths);
 }
 
+// sortEntryLines on these lines in the sort table gives the order the
+// exchange sort of every pair of places gives them.
+void expectSortedAsTheExchangeSortDoes(const std::vector<std::string>& lines) {
+  std::vector<LineBlock> sortTable;
+  for (const std::string& text : lines) {
+    LineBlock block = LineBlock::allocate();
+    std::strncpy(block, text.c_str(), BLOCK_SIZE - 1);
+    sortTable.push_back(std::move(block));
+  }
+  std::vector<std::string> expected = lines;
+  exchangeSort(expected);
+  sortEntryLines(sortTable);
+  std::vector<std::string> sorted;
+  for (const LineBlock& block : sortTable) sorted.push_back(std::string(block));
+  EXPECT_EQ(sorted, expected);
+}
+
 TEST_F(SortMergeTest, SortEntryLinesOrdersTheSortTableAroundTheLimit) {
   for (int n : {699, 700, 701, 1024, 1025}) {
     SCOPED_TRACE(n);
     std::vector<std::string> lines;
     for (const std::string& name : randomNames(n, static_cast<unsigned>(n)))
       lines.push_back(line(name) + "\n");
-    std::vector<LineBlock> sortTable;
-    for (const std::string& text : lines) {
-      LineBlock block = LineBlock::allocate();
-      std::strncpy(block, text.c_str(), BLOCK_SIZE - 1);
-      sortTable.push_back(std::move(block));
-    }
-    std::vector<std::string> expected = lines;
-    exchangeSort(expected);
-    sortEntryLines(sortTable);
-    std::vector<std::string> sorted;
-    for (const LineBlock& block : sortTable) sorted.push_back(std::string(block));
-    EXPECT_EQ(sorted, expected);
+    expectSortedAsTheExchangeSortDoes(lines);
   }
 }
 
@@ -388,18 +394,7 @@ TEST_F(SortMergeTest, TheExchangeSortKeepsTheOrderOfItsComparisonsOnHandEditedLi
       "ZZZZZZZZ GIF\n",
       "CAT      GIF  x 4\n",
   };
-  std::vector<LineBlock> sortTable;
-  for (const std::string& text : lines) {
-    LineBlock block = LineBlock::allocate();
-    std::strncpy(block, text.c_str(), BLOCK_SIZE - 1);
-    sortTable.push_back(std::move(block));
-  }
-  std::vector<std::string> expected = lines;
-  exchangeSort(expected);
-  sortEntryLines(sortTable);
-  std::vector<std::string> sorted;
-  for (const LineBlock& block : sortTable) sorted.push_back(std::string(block));
-  EXPECT_EQ(sorted, expected);
+  expectSortedAsTheExchangeSortDoes(lines);
 }
 
 TEST_F(SortMergeTest, RunningOutOfMemoryLeavesTheCatalogueAlone) {
