@@ -36,6 +36,18 @@ class SortMergeTest : public BuilderTest {
     sortAndMerge(std::move(scan), descriptions);
   }
   void writeBackup(const std::string& bytes) { writeWholeFile(scratch.file("ZANTOR.TMP"), bytes); }
+  // A backup and a scan of these lines, merged with Y: the catalogue's lines.
+  struct KeptCase {
+    const char* name;
+    std::vector<std::string> backup, scan, expected;
+  };
+  void expectKept(const KeptCase& c) {
+    SCOPED_TRACE(c.name);
+    writeBackup(crlfLines(c.backup));
+    writeScanFile(c.scan);
+    merge(Descriptions::kept);
+    EXPECT_EQ(catalogueBytes(), crlfLines(c.expected));
+  }
   ScanResult scan;
 };
 
@@ -143,10 +155,7 @@ std::string longLine(const std::string& alias, const std::string& tail,
 // exactly one vanished entry and of exactly one new entry without one.
 TEST_F(SortMergeTest, ADescriptionFollowsARenamedPicture) {
   const char* LATER = "03-15-94   2:09p";
-  struct Case {
-    const char* name;
-    std::vector<std::string> backup, scan, expected;
-  } cases[] = {
+  const KeptCase cases[] = {
       {"aDosNameRenamed",
        {line("CAT.GIF"), "  a cat", line("KEEP.GIF"), "  kept"},
        {line("KEEP.GIF"), pictureLine("TIGER.GIF", LATER), line("TABBY.GIF")},
@@ -205,13 +214,7 @@ TEST_F(SortMergeTest, ADescriptionFollowsARenamedPicture) {
        {line("A.GIF"), line("B.GIF")},
        {line("A.GIF"), "  a", line("B.GIF"), EMPTY}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    writeBackup(crlfLines(c.backup));
-    writeScanFile(c.scan);
-    merge(Descriptions::kept);
-    EXPECT_EQ(catalogueBytes(), crlfLines(c.expected));
-  }
+  for (const KeptCase& c : cases) expectKept(c);
   // Without Y the build keeps no description, a renamed picture's neither.
   writeBackup(crlfLines({line("CAT.GIF"), "  a cat"}));
   writeScanFile({line("TIGER.GIF")});
@@ -227,10 +230,7 @@ TEST_F(SortMergeTest, AnAliasThatPassesToAnotherPictureTakesNoDescriptionWithIt)
   const std::string sixteen = longLine("IM~FF8Z0.GIF", "IMG_16499.gif");
   const std::string twentyEight = longLine("IM~FF8Z1.GIF", "IMG_28902.gif", OTHER);
   const std::string moved = longLine("IM~FF8Z0.GIF", "IMG_28902.gif", OTHER);
-  struct Case {
-    const char* name;
-    std::vector<std::string> backup, scan, expected;
-  } cases[] = {
+  const KeptCase cases[] = {
       {"theFirstDeleted",
        {sixteen, "  sixteen", twentyEight, "  twenty-eight"},
        {moved},
@@ -246,13 +246,7 @@ TEST_F(SortMergeTest, AnAliasThatPassesToAnotherPictureTakesNoDescriptionWithIt)
        {sixteen},
        {sixteen, "  by the name field"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    writeBackup(crlfLines(c.backup));
-    writeScanFile(c.scan);
-    merge(Descriptions::kept);
-    EXPECT_EQ(catalogueBytes(), crlfLines(c.expected));
-  }
+  for (const KeptCase& c : cases) expectKept(c);
 }
 
 std::vector<int> exchangeProgress(int n) {
