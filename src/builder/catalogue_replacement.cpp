@@ -75,9 +75,9 @@ std::vector<std::string> keptDescriptions(const std::vector<LineBlock>& lines, D
   return descriptions;
 }
 
-// The lines with their descriptions into a new ZANTOR.CAT. `kept`: the
-// descriptions come from `backup`, which is open.
-void writeLines(const std::vector<LineBlock>& lines, DosFile* backup, bool kept) {
+// The lines with their descriptions into a new ZANTOR.CAT: those kept in
+// `backup`, or only empty ones when it is null.
+void writeLines(const std::vector<LineBlock>& lines, DosFile* backup) {
   DosFile* target = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (target == nullptr) {
     if (backup != nullptr) closeFile(backup);
@@ -85,7 +85,7 @@ void writeLines(const std::vector<LineBlock>& lines, DosFile* backup, bool kept)
     return;
   }
   const std::vector<std::string> descriptions =
-      kept ? keptDescriptions(lines, backup) : std::vector<std::string>(lines.size());
+      backup != nullptr ? keptDescriptions(lines, backup) : std::vector<std::string>(lines.size());
 
   const int count = static_cast<int>(lines.size());
   bool written = true;
@@ -121,10 +121,10 @@ bool catalogueMayBeReplaced(BackupResult backup) {
 
 void writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
                        Descriptions descriptions) {
-  // A backup copy that could not be made anew is an earlier one: the
-  // catalogue it would stand for held no descriptions to carry over.
-  DosFile* copy = backup == BackupResult::backupFailedNothingToKeep
-                      ? nullptr
-                      : openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS);
-  writeLines(lines, copy, descriptions == Descriptions::kept && copy != nullptr);
+  // The backup copy is read only for the descriptions it keeps. One that
+  // could not be made anew is an earlier one: the catalogue it would stand
+  // for held no descriptions to carry over.
+  const bool keeps =
+      descriptions == Descriptions::kept && backup != BackupResult::backupFailedNothingToKeep;
+  writeLines(lines, keeps ? openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS) : nullptr);
 }
