@@ -15,7 +15,6 @@
 namespace {
 
 const char END_MARKER[] = "\xFF\xFF";
-const char EMPTY_DESCRIPTION[] = "  \n";
 
 bool isEndMarker(const char* line) { return std::strcmp(line, END_MARKER) == 0; }
 

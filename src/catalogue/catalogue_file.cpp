@@ -12,9 +12,6 @@
 
 namespace {
 
-// What a missing description line reads as: the empty description a build writes.
-const char EMPTY_DESCRIPTION[] = "  \n";
-
 // Lines that find no room in the table once the heap is exhausted cannot be
 // shown, but they are kept as read so that a save writes them back and no
 // entry of the file is lost. The line in lineBuffer is the first of them.

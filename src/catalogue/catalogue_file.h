@@ -12,6 +12,10 @@
 constexpr LinkRule CATALOGUE_LINKS = LinkRule::ownLinksOnly;
 constexpr LinkRule OWN_FILE_LINKS = LinkRule::never;
 
+// The empty description a build writes, and what a missing description
+// line reads as.
+inline constexpr char EMPTY_DESCRIPTION[] = "  \n";
+
 // Joins the path of ZANTOR with the given extension (".CAT", ".TMP", ".SAV")
 // in the picture directory into pathBuffer and returns it.
 const std::string& catalogueFilePath(const char* extension);
