@@ -71,7 +71,7 @@ bool viewMarkedPictures() {
   }
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();
-  PictureNames names(joinPath(programFrame.driveName, programFrame.directoryName, "", ""));
+  PictureNames names(programFrame.pictureDirectory);
   for (int n = 0; n < catalogue.entryCount; ++n) {
     if (catalogue.markTable[n] == MARKED) viewPicture(n, names);
     catalogue.markTable[n] = UNMARKED;
