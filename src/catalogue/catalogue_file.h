@@ -20,8 +20,12 @@ inline constexpr char EMPTY_DESCRIPTION[] = "  \n";
 // in the picture directory into pathBuffer and returns it.
 const std::string& catalogueFilePath(const char* extension);
 
-// 0 when the whole file was read, -1 when it could not be opened or memory ran out.
+// 0 when the whole file was read; -1 when it could not be opened, when a
+// read failed (the table holds part of it, and it is marked partial), or
+// when memory ran out (the lines without room are kept as the tail).
 int loadCatalogue();
+// Gives back every entry's blocks, and with them the unsaved edits; the
+// cells stay, empty, until the next load.
 void releaseEntries();
 void copyToBlock(const char* buffer, char* block, std::size_t count);
 void copyFromBlock(const char* block, char* buffer, std::size_t count);
