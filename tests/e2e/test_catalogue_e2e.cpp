@@ -138,13 +138,6 @@ void describeFirstEntry(TmuxSession& tmux, const std::string& text) {
   })) << tmux.capture();
 }
 
-// The catalogue with the first description replaced.
-std::string withFirstDescription(const std::string& text) {
-  std::string expected = catalogueText(3);
-  const std::string old = descriptionLineFor(0) + "\r\n";
-  return expected.replace(expected.find(old), old.size(), "         " + text + "\r\n");
-}
-
 // Two runs on one catalogue: the second one's W does not silently replace
 // what the first one saved; it asks, and only Y writes. Declined at the exit
 // question, the run goes back to the list.
@@ -160,8 +153,8 @@ TEST(CatalogueEndToEnd, ASecondRunAsksBeforeReplacingWhatTheFirstSaved) {
 
   describeFirstEntry(first, "Saved by the first run");
   first.sendKeys({"w"});
-  ASSERT_TRUE(
-      waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Saved by the first run")));
+  ASSERT_TRUE(waitForFile(first, "pics/ZANTOR.CAT",
+                          catalogueTextTyped(3, {{0, "Saved by the first run"}})));
   const std::string firstSaved = first.readFile("pics/ZANTOR.CAT");
   endZantor(first);
 
@@ -190,8 +183,8 @@ TEST(CatalogueEndToEnd, ASecondRunAsksBeforeReplacingWhatTheFirstSaved) {
   second.sendKeys({"w"});
   ASSERT_TRUE(second.waitForText(CHANGED)) << second.capture();
   second.sendKeys({"y"});
-  ASSERT_TRUE(
-      waitForFile(first, "pics/ZANTOR.CAT", withFirstDescription("Typed in the second run")));
+  ASSERT_TRUE(waitForFile(first, "pics/ZANTOR.CAT",
+                          catalogueTextTyped(3, {{0, "Typed in the second run"}})));
   EXPECT_EQ(first.readFile("pics/ZANTOR.TMP"), firstSaved)
       << "the overwritten catalogue is the backup";
   ASSERT_TRUE(second.waitForGone("Writing ZANTOR.CAT")) << second.capture();

@@ -46,9 +46,7 @@ TEST(CommandsEndToEnd, DescriptionTypedWithEIsShownAndSavedWithW) {
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueText(3)) << "not saved before W";
 
   tmux.sendKeys({"w"});
-  std::string expected = catalogueText(3);
-  const std::string old = descriptionLineFor(1) + "\r\n";
-  expected.replace(expected.find(old), old.size(), "         A sunny beach\r\n");
+  const std::string expected = catalogueTextTyped(3, {{1, "A sunny beach"}});
   EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.CAT", expected)) << tmux.readFile("pics/ZANTOR.CAT");
   // W counted the edit as saved: Esc ends without the save question.
   endZantor(tmux);

@@ -132,9 +132,7 @@ TEST_F(JobControl, CtrlZInTheEditorKeepsTheDescriptionHalfTyped) {
   bringBack(screen, where);
   tmux.sendText(" and done");
   tmux.sendKeys({"Enter", "w"});
-  std::string expected = catalogueText(3);
-  const std::string old = descriptionLineFor(1) + "\r\n";
-  expected.replace(expected.find(old), old.size(), "         Half typed and done\r\n");
+  const std::string expected = catalogueTextTyped(3, {{1, "Half typed and done"}});
   EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.CAT", expected)) << tmux.readFile("pics/ZANTOR.CAT");
   endZantorAtThePrompt();
 }

@@ -35,10 +35,7 @@ TEST(PasteEndToEnd, APasteIsTypedIntoTheDescriptionWithoutItsLineBreak) {
   ASSERT_TRUE(tmux.waitForText("           Sunset at the lakebeautiful colours")) << tmux.capture();
   EXPECT_EQ(tmux.paneFormat("#{cursor_flag}"), "1") << "the input goes on";
   tmux.sendKeys({"!", "Enter", "w"});
-  std::string expected = catalogueText(3);
-  const std::string old = descriptionLineFor(1) + "\r\n";
-  expected.replace(expected.find(old), old.size(),
-                   "         Sunset at the lakebeautiful colours!\r\n");
+  const std::string expected = catalogueTextTyped(3, {{1, "Sunset at the lakebeautiful colours!"}});
   EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.CAT", expected)) << tmux.readFile("pics/ZANTOR.CAT");
   EXPECT_EQ(tmux.capture().find("Include current"), std::string::npos) << tmux.capture();
   endZantor(tmux);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -21,24 +22,10 @@ namespace {
 const char* const RESCUE_MESSAGE = "  Unsaved edits are in ZANTOR.SAV.";
 const int NOBODY = 65534;
 
-std::string entryLine(int n) {
-  char line[64];
-  std::snprintf(line, sizeof line, "PIC%05d GIF  87a  640x480x256 GS   123456  03-15-94   2:07p",
-                n);
-  return line;
-}
-
-std::string descriptionLine(int n) { return "         Picture number " + std::to_string(n); }
-
 // A catalogue of three pairs as a save writes it (CR LF), with the
 // description of pair `edited` replaced by nine blanks and `text`.
 std::string catalogueWith(int edited = -1, const std::string& text = "") {
-  std::string file;
-  for (int n = 0; n < 3; ++n) {
-    file += entryLine(n) + "\r\n";
-    file += (n == edited ? "         " + text : descriptionLine(n)) + "\r\n";
-  }
-  return file;
+  return edited < 0 ? catalogueText(3) : catalogueTextTyped(3, {{edited, text}});
 }
 
 // A directory that the unprivileged user may write (or only read).
@@ -116,12 +103,9 @@ constexpr int PAIRS = 12;
 
 // A catalogue of PAIRS pairs whose first `edits` entries are described "Edit n".
 std::string twelvePairs(int edits = 0) {
-  std::string file;
-  for (int n = 0; n < PAIRS; ++n) {
-    file += entryLine(n) + "\r\n";
-    file += (n < edits ? "         Edit " + std::to_string(n) : descriptionLine(n)) + "\r\n";
-  }
-  return file;
+  std::map<int, std::string> typed;
+  for (int n = 0; n < edits; ++n) typed[n] = "Edit " + std::to_string(n);
+  return catalogueTextTyped(PAIRS, typed);
 }
 
 // E, "Edit n" and Enter for each of the first `count` entries, Down between them.

@@ -18,9 +18,16 @@ std::string descriptionLineFor(int n) {
   return line;
 }
 
-std::string catalogueText(int pairs) {
+std::string catalogueText(int pairs) { return catalogueTextTyped(pairs, {}); }
+
+std::string catalogueTextTyped(int pairs, const std::map<int, std::string>& typed) {
   std::string text;
-  for (int n = 0; n < pairs; ++n) text += entryLineFor(n) + "\r\n" + descriptionLineFor(n) + "\r\n";
+  for (int n = 0; n < pairs; ++n) {
+    const auto found = typed.find(n);
+    const std::string description =
+        found == typed.end() ? descriptionLineFor(n) : "         " + found->second;
+    text += entryLineFor(n) + "\r\n" + description + "\r\n";
+  }
   return text;
 }
 

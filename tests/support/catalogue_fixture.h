@@ -1,6 +1,7 @@
 // Test catalogues: entry and description lines, and ZANTOR.CAT files of N pairs.
 #pragma once
 
+#include <map>
 #include <string>
 
 class ScratchDirectory;
@@ -11,6 +12,9 @@ std::string entryLineFor(int n);
 std::string descriptionLineFor(int n);
 // `pairs` pairs of the two lines above, each line ending in CR LF.
 std::string catalogueText(int pairs);
+// The same, with the description of each picture in `typed` (by its number)
+// as a save writes the text typed for it: nine blanks, then the text.
+std::string catalogueTextTyped(int pairs, const std::map<int, std::string>& typed);
 
 // A file for each of the first `pairs` pictures of catalogueText in
 // `directory` (ending in '/'), so that Enter hands them to the viewer: a
