@@ -1,8 +1,7 @@
-// Steps the end-to-end tests take on a TmuxSession: waiting for a file, answering a key wait, ending the run, the screen's lines, the processes below the pane.
+// Steps the end-to-end tests take on a TmuxSession: waiting for a file, answering a key wait, ending the run, the screen's lines.
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,3 @@ void answerWait(TmuxSession& tmux, const std::string& message);
 
 // Esc, then the program must end with status 0.
 void endZantor(TmuxSession& tmux);
-
-// Every process below `ancestor`, by its command name.
-std::multimap<std::string, int> descendants(int ancestor);
-// Polls until a process of that name runs below `ancestor`.
-bool waitForDescendant(int ancestor, const std::string& name);
-// The state letter of /proc/<pid>/stat ('R', 'S', 'T' for stopped, ...);
-// 0 when there is no such process.
-char processState(int pid);
-// Polls until the process is in the state `state`.
-bool waitForProcessState(int pid, char state,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10));

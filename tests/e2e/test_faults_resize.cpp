@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/processes.h"
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/catalogue_fixture.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "e2e/processes.h"
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/catalogue_fixture.h"

@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "e2e/polling.h"
+#include "e2e/processes.h"
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/catalogue_fixture.h"
@@ -36,10 +37,6 @@ std::string makeDirectory(const TmuxSession& tmux, const std::string& name, mode
   return path;
 }
 
-bool waitUntil(const TmuxSession& tmux, const std::function<bool()>& holds) {
-  return tmux.waitForScreen([&](const std::string&) { return holds(); });
-}
-
 bool cursorVisible(const TmuxSession& tmux) { return tmux.paneFormat("#{cursor_flag}") == "1"; }
 
 // Starts zantor on pics/ holding the three-pair catalogue and waits for the list.
@@ -57,11 +54,11 @@ void startOnCatalogue(TmuxSession& tmux, const std::string& command = "",
 // the input has ended (the cursor hidden again, the text in the list).
 void editSecondDescription(TmuxSession& tmux, const std::string& text) {
   tmux.sendKeys({"Down", "e"});
-  ASSERT_TRUE(waitUntil(tmux, [&] { return cursorVisible(tmux); })) << tmux.capture();
+  ASSERT_TRUE(pollUntil([&] { return cursorVisible(tmux); })) << tmux.capture();
   tmux.sendText(text);
   ASSERT_TRUE(tmux.waitForText(text)) << tmux.capture();
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(waitUntil(tmux, [&] { return !cursorVisible(tmux); })) << tmux.capture();
+  ASSERT_TRUE(pollUntil([&] { return !cursorVisible(tmux); })) << tmux.capture();
 }
 
 // The run ended by the signal, without the closing notice, the terminal
@@ -180,7 +177,7 @@ TEST(RescueEndToEnd, HangUpDuringTheLineInputRescuesTheStoredEditsOnly) {
   startOnCatalogue(tmux);
   editSecondDescription(tmux, "Kept words");
   tmux.sendKeys({"Down", "e"});
-  ASSERT_TRUE(waitUntil(tmux, [&] { return cursorVisible(tmux); })) << tmux.capture();
+  ASSERT_TRUE(pollUntil([&] { return cursorVisible(tmux); })) << tmux.capture();
   tmux.sendText("Half typed");
   ASSERT_TRUE(tmux.waitForText("Half typed")) << tmux.capture();
   ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
@@ -232,7 +229,7 @@ TEST(RescueEndToEnd, HangUpDuringAViewersRunRescuesTheWholeTable) {
   writeCataloguePictures(tmux.path("pics/"), 3);
   editSecondDescription(tmux, "Seen in the viewer");
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(waitUntil(tmux, [&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
+  ASSERT_TRUE(pollUntil([&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
   ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
   expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Seen in the viewer"));
@@ -262,7 +259,7 @@ TEST(RescueEndToEnd, InterruptDuringAViewerGoesToTheViewerOnly) {
   startOnCatalogue(tmux);
   writeCataloguePictures(tmux.path("pics/"), 3);
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(waitUntil(tmux, [&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
+  ASSERT_TRUE(pollUntil([&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
   ASSERT_TRUE(tmux.waitForGone("PIC00002")) << "the viewer runs outside full-screen mode";
   // The viewer is still running half a second later: only Ctrl-C ends it.
   ASSERT_FALSE(tmux.waitForText("PIC00002", std::chrono::milliseconds(500)));
@@ -359,7 +356,7 @@ TEST_P(TerminationWhileWaiting, EndsAtOnceRescuesAndStopsTheChild) {
   writeCataloguePictures(tmux.path("pics/"), 3);
   editSecondDescription(tmux, "Kept through the wait");
   tmux.sendKeys({c.keys});
-  ASSERT_TRUE(waitUntil(tmux, [&] { return !tmux.readFile(c.childPidFile).empty(); }));
+  ASSERT_TRUE(pollUntil([&] { return !tmux.readFile(c.childPidFile).empty(); }));
   std::string child = tmux.readFile(c.childPidFile);
   child.pop_back();
   ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);

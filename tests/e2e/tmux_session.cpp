@@ -10,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "e2e/polling.h"
+#include "e2e/processes.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -146,12 +146,7 @@ std::string TmuxSession::row(int number) const {
 
 bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& holds,
                                 std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    if (holds(capture())) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  return pollUntil([&] { return holds(capture()); }, timeout);
 }
 
 bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds timeout) const {
@@ -179,32 +174,13 @@ int TmuxSession::programPid() const {
   std::string text = paneFormat("#{pane_pid}");
   int wrapper = std::atoi(text.c_str());
   if (wrapper <= 0) return 0;
-  // The wrapper's child: scan /proc for the process whose parent it is.
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string stat = slurp("/proc/" + name + "/stat");
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close + 2));
-    char state = 0;
-    int parent = 0;
-    fields >> state >> parent;
-    if (parent == wrapper && state != 'Z') return std::atoi(name.c_str());
-  }
-  return 0;
+  return childProcess(wrapper);
 }
 
 bool TmuxSession::exited() const { return fileExists(base_ + "/status"); }
 
 bool TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  while (!exited()) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return pollUntil([&] { return exited(); }, timeout);
 }
 
 int TmuxSession::exitStatus() const {
@@ -274,21 +250,4 @@ std::string TmuxSession::zantorCommand(const std::vector<std::string>& arguments
   for (const auto& argument : arguments) command += " " + shellQuote(argument);
   if (!stdoutFile.empty()) command += " >" + shellQuote(stdoutFile);
   return command;
-}
-
-bool processAlive(int pid) {
-  if (pid <= 0) return false;
-  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
-  std::size_t close = stat.rfind(')');
-  if (close == std::string::npos || close + 2 >= stat.size()) return false;
-  return stat[close + 2] != 'Z';
-}
-
-bool waitForProcessGone(int pid, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (processAlive(pid)) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }

@@ -125,8 +125,3 @@ class TmuxSession {
   std::string target_;  // the pane id
   bool started_ = false;
 };
-
-// True while the process exists and is not a zombie.
-bool processAlive(int pid);
-// Polls until the process has gone.
-bool waitForProcessGone(int pid, std::chrono::milliseconds timeout = std::chrono::seconds(10));
