@@ -13,6 +13,7 @@
 
 #include "e2e/polling.h"
 #include "e2e/processes.h"
+#include "support/shell_quote.h"
 
 namespace {
 
@@ -212,16 +213,7 @@ void TmuxSession::writeFile(const std::string& name, const std::string& content)
   if (!out) throw std::runtime_error("cannot write " + resolve(name));
 }
 
-std::string TmuxSession::shellQuote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'')
-      quoted += "'\\''";
-    else
-      quoted += c;
-  }
-  return quoted + "'";
-}
+std::string TmuxSession::shellQuote(const std::string& word) { return shellQuoted(word); }
 
 // The program as the tests run it: a copy in a directory every user may
 // enter, so runs as user 65534 work wherever the build tree lies (a checkout

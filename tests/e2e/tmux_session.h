@@ -108,7 +108,7 @@ class TmuxSession {
   // standard output redirected to `stdoutFile` when it is not empty.
   static std::string zantorCommand(const std::vector<std::string>& arguments,
                                    const std::string& stdoutFile = "");
-  // Quotes a word for /bin/sh.
+  // Quotes a word for /bin/sh, as shellQuoted does.
   static std::string shellQuote(const std::string& word);
 
   // Runs tmux with this session's socket and the arguments; returns its

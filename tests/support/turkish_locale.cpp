@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "support/program_runner.h"
+#include "support/shell_quote.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ std::string madeTurkishLocale() {
   return directory;
 }
 
-std::string quoted(const std::string& word) {
-  std::string text = "'";
-  for (char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
-
 }  // namespace
 
 const std::string& turkishLocalePath() {
@@ -53,7 +48,7 @@ const std::string& turkishLocalePath() {
 
 std::string turkishLocaleAssignments() {
   std::string text = std::string("LANG=") + TURKISH_LOCALE + " LC_ALL=" + TURKISH_LOCALE;
-  if (!turkishLocalePath().empty()) text += " LOCPATH=" + quoted(turkishLocalePath());
+  if (!turkishLocalePath().empty()) text += " LOCPATH=" + shellQuoted(turkishLocalePath());
   return text;
 }
 
