@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "run_timing.h"
 #include "support/picture_set.h"
 
 namespace {
@@ -32,12 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr int WARM_UP_RUNS = 3;  // each side, so the page cache holds the pictures for both
 constexpr int DEFAULT_RUNS = 31;
-
-double nowMicroseconds() {
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
 
 // Runs `program DIR` in `work` with its output discarded; its wall time in
 // microseconds. Throws when it fails, since a failed build proves nothing.
@@ -60,12 +54,6 @@ double timedRun(const std::string& program, const std::string& directory, const 
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw std::runtime_error(program + " " + directory + " failed");
   return elapsed;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 int pictureCount(const std::string& directory) {

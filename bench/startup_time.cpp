@@ -14,7 +14,6 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 
 #include "builder/entry_line.h"
 #include "builder/gif_header.h"
+#include "run_timing.h"
 
 namespace {
 
@@ -42,18 +42,6 @@ constexpr long WAITS[] = {7, 271};  // poll, ppoll
 #else
 constexpr long WAITS[] = {73};  // ppoll on the generic table
 #endif
-
-double nowMicroseconds() {
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // A catalogue of 700 pictures with a description each, as the program writes it.
 void writeCatalogue(const std::string& directory) {
