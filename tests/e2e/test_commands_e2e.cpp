@@ -140,17 +140,19 @@ TEST(CommandsEndToEnd, NothingWrittenOnTheTerminalDuringPrintingStaysThere) {
   const std::string before = tmux.capture();
   const std::string paneTerminal = tmux.paneFormat("#{pane_tty}");
   ASSERT_FALSE(paneTerminal.empty());
-  tmux.writeFile("bin/lp",
-                 "#!/bin/sh\necho FROM-LP > /dev/tty\n"
-                 "printf '\\033[3;5HPAST-THE-SESSION' > " +
-                     paneTerminal +
-                     "\n"
-                     "cat > /dev/null\ntouch " +
-                     TmuxSession::shellQuote(tmux.path("printed")) + "\n");
+  // Each write that fails or succeeds as meant leaves a file of its own.
+  tmux.writeFile("bin/lp", "#!/bin/sh\necho FROM-LP > /dev/tty || touch " +
+                               TmuxSession::shellQuote(tmux.path("no-terminal")) +
+                               "\nprintf '\\033[3;5HPAST-THE-SESSION' > " + paneTerminal +
+                               " && touch " + TmuxSession::shellQuote(tmux.path("written")) +
+                               "\ncat > /dev/null\ntouch " +
+                               TmuxSession::shellQuote(tmux.path("printed")) + "\n");
   ASSERT_EQ(chmod(tmux.path("bin/lp").c_str(), 0755), 0);
 
   tmux.sendKeys({"p"});
   ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) { return tmux.fileExists("printed"); }));
+  EXPECT_TRUE(tmux.fileExists("no-terminal")) << "lp had a terminal to write on";
+  ASSERT_TRUE(tmux.fileExists("written")) << "nothing was written on the pane's terminal";
   ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
   EXPECT_TRUE(tmux.waitForScreen([&](const std::string& screen) { return screen == before; }))
       << tmux.capture();
