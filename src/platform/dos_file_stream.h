@@ -82,6 +82,10 @@ void releaseStream(DosFile* file);
 void endFind();
 // The directory the find in progress lists, open; -1 when no find is in progress.
 int findDirectoryDescriptor();
+// The attribute, size and date a find gives the file `name` in the open
+// `directory`, its link followed; false for anything but a regular file (a
+// directory, a device, a broken link). The record's name is left as it is.
+bool regularFileRecord(int directory, const char* name, FindRecord& record);
 // Records why an open failed, from its errno.
 void noteOpenFailure(int error);
 void noteOpenSuccess();

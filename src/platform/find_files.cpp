@@ -32,6 +32,16 @@ bool matchesMask(const char* mask, const char* name) {
 
 }  // namespace
 
+bool regularFileRecord(int directory, const char* name, FindRecord& record) {
+  // Following the link: broken links and link loops fail here and are passed over.
+  struct stat status;
+  if (fstatat(directory, name, &status, 0) != 0 || !S_ISREG(status.st_mode)) return false;
+  record.attribute = 0;
+  record.size = status.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
+  packDosDateTime(status.st_mtim.tv_sec, record.date, record.time);
+  return true;
+}
+
 int findDirectoryDescriptor() {
   DIR* directory = findDirectory();
   return directory == nullptr ? -1 : dirfd(directory);
@@ -55,13 +65,7 @@ int findNext(FindRecord& record) {
     const char* name = entry->d_name;
     if (name[0] == '.' || !isDosName(name) || !matchesMask(dosFiles.findMask.c_str(), name))
       continue;
-    // Following the link: broken links and link loops fail here and are passed over.
-    struct stat status;
-    if (fstatat(dirfd(directory), name, &status, 0) != 0 || !S_ISREG(status.st_mode)) continue;
-    record.attribute = 0;
-    record.size =
-        status.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
-    packDosDateTime(status.st_mtim.tv_sec, record.date, record.time);
+    if (!regularFileRecord(dirfd(directory), name, record)) continue;
     record.name = name;
     return 0;
   }

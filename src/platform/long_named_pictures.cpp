@@ -2,11 +2,11 @@
 #include "platform/long_named_pictures.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/dos_file_stream.h"
 #include "platform/dos_names.h"
 #include "platform/short_alias.h"
 #include "platform/signals.h"
@@ -33,25 +33,14 @@ bool readNames(DIR* directory, Listing& listing) {
   }
 }
 
-// The find record of a name that stands for a regular file, the link
-// followed; false for anything else (a directory, a device, a broken link).
-bool pictureRecord(int directory, const std::string& name, FindRecord& record) {
-  runPendingTermination();
-  struct stat status;
-  if (fstatat(directory, name.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) return false;
-  record.attribute = 0;
-  record.size = status.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
-  packDosDateTime(status.st_mtim.tv_sec, record.date, record.time);
-  return true;
-}
-
 // The long names that are pictures, in byte order, with their records.
 std::vector<LongNamedPicture> picturesAmong(int directory, std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   std::vector<LongNamedPicture> pictures;
   for (std::string& name : names) {
+    runPendingTermination();
     LongNamedPicture picture;
-    if (!pictureRecord(directory, name, picture.found)) continue;
+    if (!regularFileRecord(directory, name.c_str(), picture.found)) continue;
     picture.longName = std::move(name);
     pictures.push_back(std::move(picture));
   }
