@@ -1,6 +1,7 @@
 // Letter case by ASCII's rules alone, whatever the locale: for names and batch-file words.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // 'a'-'z' as 'A'-'Z'; every other byte as it is. The locale's rules do not
@@ -8,6 +9,13 @@
 // name comparison by them would not match "gif" with "GIF".
 constexpr char asciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The name with its ASCII letters upper-cased, as DOS keeps names.
+inline std::string asciiUpperCased(std::string_view name) {
+  std::string upper(name);
+  for (char& byte : upper) byte = asciiUpper(byte);
+  return upper;
 }
 
 constexpr bool isAsciiLetterOrDigit(char c) {

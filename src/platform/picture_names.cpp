@@ -12,9 +12,7 @@ std::string PictureNames::nameOnDisk(const std::string& name) {
   struct stat status;
   if (stat((directory_ + name).c_str(), &status) == 0 && S_ISREG(status.st_mode)) return name;
   listLongNames();
-  std::string alias = name;
-  for (char& byte : alias) byte = asciiUpper(byte);
-  const auto found = longNames_.find(alias);
+  const auto found = longNames_.find(asciiUpperCased(name));
   return found == longNames_.end() ? std::string() : found->second;
 }
 

@@ -39,12 +39,6 @@ std::string aliasText(const AliasParts& parts) {
   return parts.prefix + '~' + tag + ".GIF";
 }
 
-std::string upperCased(std::string_view name) {
-  std::string upper(name);
-  for (char& byte : upper) byte = asciiUpper(byte);
-  return upper;
-}
-
 }  // namespace
 
 uint32_t fnv1aHash(std::string_view bytes) {
@@ -65,7 +59,7 @@ std::vector<AliasedName> assignAliases(std::vector<std::string> longNames,
   // Every name taken, upper-cased: a hash set keeps each test constant in time.
   std::unordered_set<std::string> taken;
   taken.reserve(dosNames.size() + longNames.size());
-  for (const std::string& name : dosNames) taken.insert(upperCased(name));
+  for (const std::string& name : dosNames) taken.insert(asciiUpperCased(name));
   std::vector<AliasedName> aliased;
   aliased.reserve(longNames.size());
   for (std::string& name : longNames) {
