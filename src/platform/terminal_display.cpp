@@ -220,11 +220,8 @@ void TerminalDisplay::leaveFullScreen() {
   if (!fullScreen_) return;
   giveTerminalBack();
   // The terminal is left cleared, the cursor at its top-left.
-  const char* clear = tigetstr("clear");
-  if (clear != nullptr && clear != reinterpret_cast<const char*>(-1)) {
-    std::string bytes = withoutPadding(clear);
-    writeToTerminal(descriptor_, bytes.data(), bytes.size());
-  }
+  const std::string clear = capability("clear");
+  writeToTerminal(descriptor_, clear.data(), clear.size());
 }
 
 void TerminalDisplay::suspend(const ConsoleState& model) {
