@@ -73,6 +73,10 @@ int nextByte(DosFile* file) {
 
 constexpr std::size_t LINE_CHARACTERS = 79;
 
+// A byte a line read takes as it is: every byte it treats apart (CR, NUL,
+// Ctrl-Z, the LF that ends a line) lies at or below Ctrl-Z.
+bool isOrdinaryByte(char byte) { return static_cast<unsigned char>(byte) > CTRL_Z; }
+
 // Takes the buffer's bytes into `line` as nextByte would give them, until
 // the line is full, its LF is taken, the data ends at a Ctrl-Z, or the
 // buffer is used up. True when the line is done.
@@ -82,11 +86,10 @@ bool takeLineBytes(DosFile* file, char* line, std::size_t& count) {
   const std::size_t end = file->buffer.size();
   std::size_t at = file->position;
   for (;;) {
-    // A run of ordinary bytes: every byte a text read treats apart lies at
-    // or below Ctrl-Z.
+    // A run of ordinary bytes, taken as they are.
     const std::size_t runStart = at;
     const std::size_t runEnd = std::min(end, at + (LINE_CHARACTERS - count));
-    while (at<runEnd&& static_cast<unsigned char>(bytes[at])> CTRL_Z) ++at;
+    while (at < runEnd && isOrdinaryByte(bytes[at])) ++at;
     std::memcpy(line + count, bytes + runStart, at - runStart);
     count += at - runStart;
     file->position = at;
