@@ -27,8 +27,7 @@ bool reaped(pid_t pid, int& status) {
 // Sleeps until the child ends, a signal arrives or `waitMs` pass.
 void sleepOn(int pidDescriptor, int waitMs) {
   if (pidDescriptor < 0 && (waitMs < 0 || waitMs > CHILD_LOOK_MS)) waitMs = CHILD_LOOK_MS;
-  struct pollfd waits[2] = {{pidDescriptor, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
-  if (poll(waits, 2, waitMs) > 0 && waits[1].revents != 0) drainSignalWake();
+  waitOnDescriptorOrSignal(pidDescriptor, POLLIN, waitMs);
 }
 
 }  // namespace

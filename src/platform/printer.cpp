@@ -129,10 +129,7 @@ bool spoolerWaitGoesOn(DosFile* file) {
 
 // Sleeps until the pipe has room (true), a signal arrives or `waitMs` pass.
 bool sleepOnPipe(DosFile* file, short events, int waitMs) {
-  struct pollfd waits[2] = {{file->fd, events, 0}, {signalWakeDescriptor(), POLLIN, 0}};
-  int ready = poll(waits, 2, waitMs);
-  if (ready > 0 && waits[1].revents != 0) drainSignalWake();
-  return ready > 0 && (waits[0].revents & POLLOUT) != 0;
+  return (waitOnDescriptorOrSignal(file->fd, events, waitMs) & POLLOUT) != 0;
 }
 
 // Waits until the spooler has taken every byte out of the pipe. False when it

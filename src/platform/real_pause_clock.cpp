@@ -1,8 +1,6 @@
 // Waiting on the signal self-pipe, so a termination ends a pause at once and a stop comes at once.
 #include "platform/real_pause_clock.h"
 
-#include <poll.h>
-
 #include "platform/console_state.h"
 #include "platform/display.h"
 #include "platform/monotonic_clock.h"
@@ -15,11 +13,7 @@ bool waitMilliseconds(int milliseconds, Display* display) {
     runPendingSuspend();
     long long left = deadline - monotonicMilliseconds();
     if (left <= 0) return true;
-    struct pollfd wake {
-      signalWakeDescriptor(), POLLIN, 0
-    };
-    int ready = poll(&wake, 1, static_cast<int>(left));  // a negative fd is skipped
-    if (ready > 0) drainSignalWake();
+    waitOnDescriptorOrSignal(-1, 0, static_cast<int>(left));
     if (display != nullptr) display->flush(console);  // a resize is drawn at once
   }
 }

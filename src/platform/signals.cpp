@@ -2,6 +2,7 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -110,6 +111,13 @@ void drainSignalWake() {
   char bytes[64];
   while (read(signalState.wakeRead, bytes, sizeof bytes) > 0) {
   }
+}
+
+short waitOnDescriptorOrSignal(int descriptor, short events, int waitMs) {
+  struct pollfd waits[2] = {{descriptor, events, 0}, {signalState.wakeRead, POLLIN, 0}};
+  if (poll(waits, 2, waitMs) <= 0) return 0;
+  if (waits[1].revents != 0) drainSignalWake();
+  return waits[0].revents;
 }
 
 bool takeResizeRequest() {

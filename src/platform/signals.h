@@ -29,6 +29,11 @@ bool terminationEnding();
 int signalWakeDescriptor();
 // Empties the self-pipe; the notes themselves stay.
 void drainSignalWake();
+// Sleeps until `descriptor` (negative: none) has one of `events`, a handled
+// signal arrives, or `waitMs` pass (negative: no limit); the self-pipe is
+// emptied when it woke the wait. The events the descriptor has (a hang-up
+// or an error among them); 0 when it has none.
+short waitOnDescriptorOrSignal(int descriptor, short events, int waitMs);
 // True once for every run of resizes (SIGWINCH) since the last call.
 bool takeResizeRequest();
 

@@ -62,11 +62,8 @@ int TerminalKeys::nextKey() {
       }
       waitMs = static_cast<int>(left);
     }
-    struct pollfd waits[2] = {{descriptor_, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
-    int ready = poll(waits, 2, waitMs);
-    if (ready < 0) continue;  // a signal: the loop's top acts on it
-    if (waits[1].revents != 0) drainSignalWake();
-    if (waits[0].revents != 0 && !readAvailable()) {
+    // A signal wakes the wait: the loop's top acts on it.
+    if (waitOnDescriptorOrSignal(descriptor_, POLLIN, waitMs) != 0 && !readAvailable()) {
       noteTerminalLost();
       runPendingTermination();
       return KEY_ESC;  // only while the ending itself asks for a key

@@ -26,8 +26,7 @@ bool waitForTerminal(int descriptor) {
     if (now >= endingWriteDeadline) return false;
     waitMs = static_cast<int>(endingWriteDeadline - now);
   }
-  struct pollfd waits[2] = {{descriptor, POLLOUT, 0}, {signalWakeDescriptor(), POLLIN, 0}};
-  if (poll(waits, 2, waitMs) > 0 && waits[1].revents != 0) drainSignalWake();
+  waitOnDescriptorOrSignal(descriptor, POLLOUT, waitMs);
   return true;
 }
 
