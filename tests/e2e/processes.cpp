@@ -1,10 +1,11 @@
 // Reading /proc/<pid>/stat for the end-to-end tests: states, parents, names, and the waits on them.
 #include "e2e/processes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 
 #include "e2e/polling.h"
@@ -20,9 +21,20 @@ struct ProcessStat {
   int parent = 0;
 };
 
+// The file's bytes; none when the process has gone. A process that ends
+// between the open and the read makes the read fail with ESRCH, which a
+// stream iterator would throw as an exception.
+std::string readStatFile(const std::string& pid) {
+  const int file = open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
+  char bytes[1024];
+  const ssize_t count = read(file, bytes, sizeof bytes);
+  close(file);
+  return count > 0 ? std::string(bytes, static_cast<std::size_t>(count)) : std::string();
+}
+
 ProcessStat readProcessStat(const std::string& pid) {
-  std::ifstream file("/proc/" + pid + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string stat = readStatFile(pid);
   ProcessStat read;
   const std::size_t open = stat.find('('), close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size())
