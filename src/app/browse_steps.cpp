@@ -21,8 +21,12 @@ void startBrowsing() {
   reportRescueFile();
   // Nothing to show (no file, an empty one, or no memory for the first
   // entry): the catalogue is built from the directory and loaded again.
+  // A file that is there but could not be read keeps its descriptions
+  // through the backup copy the build makes of it first; otherwise the new
+  // catalogue would carry none, and the next build's copy would lose the
+  // last one that does.
   if (catalogue.entryCount == 0) {
-    buildCatalogue(Descriptions::empty);
+    buildCatalogue(catalogue.partial ? Descriptions::kept : Descriptions::empty);
     loadCatalogue();
   }
 

@@ -11,6 +11,7 @@
 #include "app/exit_fixture.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/console.h"
+#include "platform/file_faults.h"
 #include "support/catalogue_fixture.h"
 #include "support/screen_reader.h"
 
@@ -112,4 +113,26 @@ TEST_F(BrowseSteps, RescueFileWithoutACatalogueIsToldOfBeforeTheBuild) {
   EXPECT_EQ(log.messages[1], RESCUE_MESSAGE);
   EXPECT_EQ(log.messages.back(), "         No GIF files found.");
   EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.SAV")), "rescued\r\n");
+}
+
+// A catalogue that could not be read from its first line shows nothing, so
+// start-up builds one; the backup copy made first has the descriptions,
+// and the new catalogue keeps them rather than replacing the unreadable
+// one with empty descriptions (a later B would copy that over the backup).
+TEST_F(BrowseSteps, ACatalogueUnreadableAtTheLoadKeepsItsDescriptionsThroughTheBuild) {
+  const std::string described = catalogueTextTyped(3, {{1, "the second"}});
+  writeCatalogueFile(scratch, described);
+  writeCataloguePictures(scratch.path(), 3);
+  injectFileFault(FileOperation::read, EIO, 0, 1, "ZANTOR.CAT");
+  for (int key = 0; key < 4; ++key) keys.add(' ');
+  keys.add(27);
+  startBrowsing();
+  resetFileFaults();
+  ASSERT_FALSE(log.messages.empty());
+  EXPECT_EQ(log.messages.front(), "     File ZANTOR.CAT not found.");
+  EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.TMP")), described);
+  EXPECT_EQ(catalogue.entryCount, 3);
+  EXPECT_NE(readWholeFile(scratch.file("ZANTOR.CAT")).find("         the second\r\n"),
+            std::string::npos)
+      << readWholeFile(scratch.file("ZANTOR.CAT"));
 }
