@@ -12,6 +12,7 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/pictures/picture_terminal.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
@@ -35,10 +36,12 @@ int runOnTerminal(const char* directory) {
     return EXIT_NO_TERMINAL;
   }
   installSignalHandlers();
+  openPictureTerminal();
   setTerminationHandler(endOnTermination);
   // A paste where keys are read is dropped with the error beep.
   setPasteRefusal(errorBeep);
   runProgram(directory);
+  closePictureTerminal();
   closeTerminal();
   return 0;
 }

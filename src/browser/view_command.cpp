@@ -2,7 +2,9 @@
 #include "browser/view_command.h"
 
 #include <string>
+#include <vector>
 
+#include "browser/picture_viewer.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
@@ -11,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/picture_names.h"
+#include "platform/shown_path.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -60,12 +63,38 @@ void viewPicture(int n, PictureNames& names) {
   runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
 }
 
+// Without a batch file, the program's own viewer shows the marked
+// pictures, in catalogue order, then the marks are cleared as after the
+// batch file.
+void viewPicturesItself() {
+  PictureNames names(programFrame.pictureDirectory);
+  std::vector<ViewedPicture> pictures;
+  for (int n = 0; n < catalogue.entryCount; ++n) {
+    if (catalogue.markTable[n] == MARKED) {
+      char field[NAME_FIELD];
+      copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
+      const std::string onDisk = namesAPicture(field) ? names.nameOnDisk(fieldName(field)) : "";
+      ViewedPicture picture;
+      picture.name = onDisk.empty() ? shownPath(fieldName(field)) : shownPath(onDisk);
+      if (!onDisk.empty()) picture.path = picturePath(onDisk);
+      pictures.push_back(picture);
+    }
+    catalogue.markTable[n] = UNMARKED;
+  }
+  showPictures(pictures);
+  drawCatalogueFrame();
+}
+
 }  // namespace
 
 bool viewMarkedPictures() {
-  // Without the batch file no picture can be shown: that is said once, and
-  // the marks stay for when it is there.
   if (!batchFileFound(VIEWER_BATCH)) {
+    if (canShowPictures()) {
+      viewPicturesItself();
+      return true;
+    }
+    // No picture can be shown: that is said once, and the marks stay for
+    // when the batch file is there.
     messageCannotFindViewer();
     return false;
   }

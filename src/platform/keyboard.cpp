@@ -49,4 +49,12 @@ int readKey() {
   }
 }
 
+bool keyWithin(int waitMs) {
+  display().flush(console);
+  runPendingTermination();
+  const bool key = currentKeys->keyWithin(waitMs);
+  runPendingTermination();
+  return key;
+}
+
 void setPasteRefusal(void (*refusal)()) { pasteRefusal = refusal; }

@@ -27,6 +27,8 @@ class TerminalKeys : public KeySource {
   // error on the terminal is taken as SIGHUP; if the ending is already
   // running, Esc is returned.
   int nextKey() override;
+  // Waits as nextKey does, but at most `waitMs`, and reads nothing out.
+  bool keyWithin(int waitMs) override;
 
  private:
   // False when the terminal is gone.
