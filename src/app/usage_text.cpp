@@ -13,7 +13,7 @@ void printUsageText() {
       "ZANTOR keeps a catalogue of the GIF pictures in the directory DIR (the\n"
       "current directory when DIR is left out) and lets you browse it in the\n"
       "terminal (80x25 at least), describe each picture, and show marked pictures\n"
-      "through a viewer of your choice. Options end at \"--\": zantor -- -pics.\n"
+      "itself or by a viewer you name. Options end at \"--\": zantor -- -pics.\n"
       "\n"
       "Files: ZANTOR.CAT, the catalogue (CP437 text, CR LF line ends), and\n"
       "ZANTOR.TMP, its backup copy, in DIR; ZANTOR.SAV in DIR holds unsaved\n"
@@ -27,7 +27,8 @@ void printUsageText() {
       "anew; P prints it; Ctrl-Z suspends; Esc ends.\n"
       "\n"
       "Options: -h, --help prints this text; --version prints the version;\n"
-      "/? prints the short help text.\n"
+      "/? prints the short help text. ZANTOR_GRAPHICS=kitty, iterm, sixel, symbols\n"
+      "or none chooses how pictures are drawn (none: only by ZANTORV.BAT).\n"
       "\n"
       "The manual: man zantor (share/man/man1/zantor.1 where ZANTOR is installed).\n");
 }
