@@ -1,6 +1,8 @@
 // ZANTOR's run: the command line, the terminal, the browser and the exit steps.
 #include "app/startup.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/browse_steps.h"
@@ -9,6 +11,7 @@
 #include "app/help_text.h"
 #include "app/termination.h"
 #include "app/usage_text.h"
+#include "browser/picture_pane.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -74,5 +77,8 @@ int runZantor(int argc, char** argv) {
     case CommandLineAction::run:
       break;
   }
+  const char* preview = std::getenv("ZANTOR_PREVIEW");
+  if (!line.preview || (preview != nullptr && std::strcmp(preview, "off") == 0))
+    setPaneWanted(false);
   return runOnTerminal(line.directory);
 }

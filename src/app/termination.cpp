@@ -4,6 +4,7 @@
 #include "app/rescue_file.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/pictures/picture_terminal.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -12,6 +13,7 @@ void endOnTermination(int signal) {
   // A file still being written is abandoned, so its old content stays whole.
   closeAllFiles();
   leaveTextMode();
+  closePictureTerminal();
   closeTerminal();
   endProcessBySignal(signal);
 }

@@ -26,9 +26,9 @@ void printUsageText() {
       "marked pictures; E writes a description; W saves the catalogue; B builds it\n"
       "anew; P prints it; Ctrl-Z suspends; Esc ends.\n"
       "\n"
-      "Options: -h, --help prints this text; --version prints the version;\n"
-      "/? prints the short help text. ZANTOR_GRAPHICS=kitty, iterm, sixel, symbols\n"
-      "or none chooses how pictures are drawn (none: only by ZANTORV.BAT).\n"
+      "Options: -h, --help this text; --version the version; /? the short help;\n"
+      "--no-preview (or ZANTOR_PREVIEW=off): no picture beside the list. Pictures:\n"
+      "ZANTOR_GRAPHICS=kitty, iterm, sixel, symbols or none (none: ZANTORV.BAT only).\n"
       "\n"
       "The manual: man zantor (share/man/man1/zantor.1 where ZANTOR is installed).\n");
 }

@@ -5,6 +5,7 @@
 #include "browser/find_command.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
+#include "browser/picture_pane.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console.h"
@@ -171,7 +172,7 @@ Next dispatch(const KeyCommand (&table)[N], int code) {
 
 void runKeyLoop() {
   for (;;) {
-    const int code = readKey();
+    const int code = readKeyBesidePane();
     if (code == KEY_ESC) return;
     const Next next =
         (code == 0) ? dispatch(EXTENDED_KEYS, readKey()) : dispatch(ORDINARY_KEYS, code);

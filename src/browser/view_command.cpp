@@ -63,6 +63,20 @@ void viewPicture(int n, PictureNames& names) {
   runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
 }
 
+}  // namespace
+
+EntryPicture entryPicture(int n, PictureNames& names) {
+  char field[NAME_FIELD];
+  copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
+  EntryPicture picture;
+  picture.fieldName = fieldName(field);
+  if (namesAPicture(field)) picture.nameOnDisk = names.nameOnDisk(picture.fieldName);
+  if (!picture.nameOnDisk.empty()) picture.path = picturePath(picture.nameOnDisk);
+  return picture;
+}
+
+namespace {
+
 // Without a batch file, the program's own viewer shows the marked
 // pictures, in catalogue order, then the marks are cleared as after the
 // batch file.
@@ -71,12 +85,10 @@ void viewPicturesItself() {
   std::vector<ViewedPicture> pictures;
   for (int n = 0; n < catalogue.entryCount; ++n) {
     if (catalogue.markTable[n] == MARKED) {
-      char field[NAME_FIELD];
-      copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
-      const std::string onDisk = namesAPicture(field) ? names.nameOnDisk(fieldName(field)) : "";
+      const EntryPicture found = entryPicture(n, names);
       ViewedPicture picture;
-      picture.name = onDisk.empty() ? shownPath(fieldName(field)) : shownPath(onDisk);
-      if (!onDisk.empty()) picture.path = picturePath(onDisk);
+      picture.name = shownPath(found.nameOnDisk.empty() ? found.fieldName : found.nameOnDisk);
+      picture.path = found.path;
       pictures.push_back(picture);
     }
     catalogue.markTable[n] = UNMARKED;

@@ -25,6 +25,7 @@
 #include "platform/signals.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_setup.h"
+#include "platform/terminal/line_clears.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ bool TerminalDisplay::start() {
   }
   if (screen_ == nullptr) return false;
   set_term(screen_);
+  if (keptBeyondModel_) allowLineClears(false);
   // Keys are read from the descriptor itself, not through ncurses; these
   // tell ncurses the modes the program sets (programModes).
   raw();
@@ -282,6 +284,7 @@ void TerminalDisplay::drawCell(int row, int column, const ScreenCell& cell) {
 }
 
 void TerminalDisplay::drawWholeModel() {
+  ++wholeDraws_;
   sendHeldReset();
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -290,6 +293,7 @@ void TerminalDisplay::drawWholeModel() {
 }
 
 void TerminalDisplay::showSizeNotice() {
+  if (shownValid_) ++wholeDraws_;
   sendHeldReset();
   werase(stdscr);
   mvaddnstr(0, 0, SIZE_NOTICE, COLS);
@@ -347,6 +351,11 @@ void TerminalDisplay::workTick(const ConsoleState& model) {
 void TerminalDisplay::drawAnew() {
   // Entering full-screen mode draws everything anyway.
   if (fullScreen_) drawWholeModel();
+}
+
+void TerminalDisplay::keepBeyondModel(bool kept) {
+  keptBeyondModel_ = kept;
+  if (screen_ != nullptr) allowLineClears(!kept);
 }
 
 void TerminalDisplay::ringBell() {

@@ -6,13 +6,26 @@
 #include <string>
 
 #include "platform/pictures/gif_frames.h"
+#include "platform/pictures/picture_drawing.h"
 
 // Starts decoding at once. The caller asks whether it is done between its
 // own waits; dropping the job (or abandon) tells the decoding to stop, and
 // the thread ends within one read of the file.
+// Where a job draws its first frame once decoded: as large as fits in the
+// cells of `area` from (column, row), centred.
+struct DrawPlan {
+  CellArea area;
+  int column = 1, row = 1;
+  CellPixels cellPixels;
+  GraphicsChoice graphics;
+};
+
 class PictureJob {
  public:
   explicit PictureJob(std::string path, DecodeLimits limits = {});
+  // Decodes, then draws the first frame by the plan on the same thread:
+  // drawing() gives the bytes, and result() keeps only the outcome and size.
+  PictureJob(std::string path, DrawPlan plan, DecodeLimits limits = {});
   ~PictureJob();
   PictureJob(const PictureJob&) = delete;
   PictureJob& operator=(const PictureJob&) = delete;
@@ -21,9 +34,13 @@ class PictureJob {
   bool done() const;
   // Once done: the result, moved out (a second call gives an empty one).
   DecodeResult take();
+  // Once done, with a plan: the bytes that draw the first frame (empty when
+  // the picture was not decoded).
+  std::string drawing() const;
   void abandon();
 
  private:
+  PictureJob(std::string path, const DrawPlan* plan, DecodeLimits limits);
   struct Shared;
   std::shared_ptr<Shared> shared_;
 };

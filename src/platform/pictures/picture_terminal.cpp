@@ -19,7 +19,11 @@ class TtyPictureTerminal : public PictureTerminal {
  public:
   explicit TtyPictureTerminal(int descriptor)
       : descriptor_(descriptor), graphics_(chooseGraphics()) {}
-  ~TtyPictureTerminal() override { close(descriptor_); }
+  ~TtyPictureTerminal() override {
+    // Kitty keeps an image until it is deleted, also once the screen is cleared.
+    if (kittyUsed_) write(kittyDeleteImages());
+    close(descriptor_);
+  }
 
   GraphicsChoice graphics() override { return graphics_; }
 
@@ -36,6 +40,7 @@ class TtyPictureTerminal : public PictureTerminal {
   }
 
   void write(const std::string& bytes) override {
+    if (graphics_.protocol == GraphicsProtocol::kitty) kittyUsed_ = true;
     setOpenSequenceEnd(SEQUENCE_END);
     writeToTerminal(descriptor_, bytes.data(), bytes.size());
     setOpenSequenceEnd(nullptr);
@@ -44,6 +49,7 @@ class TtyPictureTerminal : public PictureTerminal {
  private:
   int descriptor_;
   GraphicsChoice graphics_;
+  bool kittyUsed_ = false;
 };
 
 PictureTerminal* current = nullptr;
