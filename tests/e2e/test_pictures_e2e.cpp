@@ -1,6 +1,7 @@
 // End to end in tmux: the own viewer drawing pictures as coloured blocks, animations, the keys and the marks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -199,6 +200,131 @@ TEST(PicturesEndToEnd, TheViewerShowsPicturesAnimationsAndGoesBackWithTheMarksCl
   ASSERT_TRUE(tmux.waitForText("003 GIF(s) found")) << tmux.capture();
   EXPECT_EQ(tmux.capture().find("\u221A"), std::string::npos) << tmux.capture();
   endZantor(tmux);
+}
+
+// The screen's rows as characters (not bytes), every row, blanks kept.
+std::vector<std::u32string> screenCells(const TmuxSession& tmux) {
+  std::vector<std::u32string> rows;
+  for (const std::string& line : linesOf(tmux.tmux({"capture-pane", "-p", "-N"}))) {
+    std::u32string row;
+    for (std::size_t i = 0; i < line.size();) {
+      const unsigned char lead = static_cast<unsigned char>(line[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+      for (std::size_t k = 1; k < length && i + k < line.size(); ++k)
+        c = (c << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+      row += c;
+      i += length;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::u32string cellsOf(const std::vector<std::u32string>& rows, int row, int from, int count) {
+  if (row - 1 >= static_cast<int>(rows.size())) return {};
+  const std::u32string& line = rows[row - 1];
+  if (from - 1 >= static_cast<int>(line.size())) return {};
+  return line.substr(from - 1, count);
+}
+
+bool blank(const std::u32string& text) {
+  return text.find_first_not_of(U' ') == std::u32string::npos;
+}
+
+void startOnTwoPictures(TmuxSession& tmux, const std::string& environment = "") {
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  tmux.writeFile("pics/HALVES.GIF", twoHalvesGif(64, 32, RED, BLUE));
+  tmux.writeFile("pics/OTHER.GIF", twoHalvesGif(8, 8, BLUE, RED));
+  tmux.start(environment + TmuxSession::zantorCommand({tmux.path("pics")}));
+  answerWait(tmux, "File ZANTOR.CAT not found.");
+  ASSERT_TRUE(tmux.waitForText("002 GIF(s) found")) << tmux.capture();
+}
+
+TEST(PicturesEndToEnd, ThePaneBesideTheListFollowsTheHighlight) {
+  TmuxSession tmux(TmuxSession::Options{120, 40});
+  startOnTwoPictures(tmux);
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    const std::vector<Hue> hues = rowHues(attributedRow(tmux, 20));
+    return cellsOf(screenCells(tmux), 1, 82, 10) == U"HALVES.GIF" &&
+           count(hues, Hue::red, 82, 100) > 8 && count(hues, Hue::blue, 101, 119) > 8 &&
+           count(hues, Hue::blue, 82, 99) == 0 && count(hues, Hue::red, 102, 120) == 0;
+  })) << tmux.captureWithAttributes();
+  EXPECT_EQ(cellsOf(screenCells(tmux), 2, 82, 8), U"64 \u00D7 32,");
+  // The list keeps its own columns; the highlight moves and the pane follows.
+  tmux.sendKeys({"Down"});
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    const std::vector<Hue> hues = rowHues(attributedRow(tmux, 20));
+    return cellsOf(screenCells(tmux), 1, 82, 9) == U"OTHER.GIF" &&
+           count(hues, Hue::blue, 82, 100) > 8 && count(hues, Hue::red, 101, 119) > 8;
+  })) << tmux.captureWithAttributes();
+  endZantor(tmux);
+}
+
+// At every size the frame shows as at 80x25, and the pane only where it
+// belongs: right of the frame from 100 columns, else below it from 33 rows.
+TEST(PicturesEndToEnd, ThePaneGoesWhereItBelongsAndTheFrameStaysAsAt80x25) {
+  TmuxSession tmux;
+  startOnTwoPictures(tmux);
+  ASSERT_TRUE(tmux.waitForText("HALVES   GIF")) << tmux.capture();
+  const std::vector<std::u32string> reference = screenCells(tmux);
+  ASSERT_GE(reference.size(), 25u);
+  for (int columns : {80, 99, 100, 120}) {
+    for (int rows : {25, 32, 33, 40}) {
+      tmux.resize(columns, rows);
+      const bool right = columns >= 100, below = !right && rows >= 33;
+      const std::u32string name = U"HALVES.GIF";
+      const bool settled = tmux.waitForScreen([&](const std::string&) {
+        const std::vector<std::u32string> now = screenCells(tmux);
+        if (static_cast<int>(now.size()) != rows) return false;
+        for (int row = 1; row <= 25; ++row)
+          if (cellsOf(now, row, 1, 80) != cellsOf(reference, row, 1, 80)) return false;
+        const std::u32string rightName = cellsOf(now, 1, 82, 10);
+        const std::u32string belowName = rows >= 26 ? cellsOf(now, 26, 2, 10) : U"";
+        if (right) return rightName == name;
+        if (below) return belowName == name;
+        return true;
+      });
+      const std::vector<std::u32string> now = screenCells(tmux);
+      EXPECT_TRUE(settled) << columns << "x" << rows << "\n" << tmux.capture();
+      // Nothing elsewhere outside the frame.
+      for (int row = 1; row <= rows; ++row) {
+        if (!right && row <= 25) {
+          EXPECT_TRUE(blank(cellsOf(now, row, 81, columns - 80)))
+              << columns << "x" << rows << " " << row;
+        }
+        if (!below && row > 25) {
+          EXPECT_TRUE(blank(cellsOf(now, row, 1, right ? 80 : columns)))
+              << columns << "x" << rows << " " << row;
+        }
+      }
+    }
+  }
+  endZantor(tmux);
+}
+
+TEST(PicturesEndToEnd, NoPreviewAndZantorPreviewOffLeaveTheRestBlank) {
+  for (const std::string environment : {"ZANTOR_PREVIEW=off; export ZANTOR_PREVIEW; ", ""}) {
+    TmuxSession tmux(TmuxSession::Options{120, 40});
+    ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+    tmux.writeFile("pics/HALVES.GIF", twoHalvesGif(64, 32, RED, BLUE));
+    std::vector<std::string> arguments = {tmux.path("pics")};
+    if (environment.empty()) arguments.insert(arguments.begin(), "--no-preview");
+    tmux.start(environment + TmuxSession::zantorCommand(arguments));
+    answerWait(tmux, "File ZANTOR.CAT not found.");
+    ASSERT_TRUE(tmux.waitForText("001 GIF(s) found")) << tmux.capture();
+    tmux.sendKeys({"Down"});  // a key read and answered, time for a pane to show
+    ASSERT_TRUE(tmux.waitForText("001 GIF(s) found")) << tmux.capture();
+    usleep(300 * 1000);
+    const std::vector<std::u32string> now = screenCells(tmux);
+    for (int row = 1; row <= 40; ++row) {
+      EXPECT_TRUE(blank(cellsOf(now, row, 81, 40))) << environment << row;
+      if (row > 25) {
+        EXPECT_TRUE(blank(cellsOf(now, row, 1, 80))) << environment << row;
+      }
+    }
+    endZantor(tmux);
+  }
 }
 
 }  // namespace
