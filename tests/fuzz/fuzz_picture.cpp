@@ -87,11 +87,6 @@ void checkDrawing(GraphicsProtocol protocol, const std::string& bytes, const Cel
 
 }  // namespace
 
-// libchafa draws on glib's worker threads; glib keeps a block for a worker
-// that has ended, which LeakSanitizer reports as lost at some later input.
-// It is glib's own, not one per picture: only glib's blocks are let pass.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libglib-2.0.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const unsigned pick = data[0];

@@ -75,6 +75,11 @@ CellArea fitPicture(int width, int height, CellArea area, CellPixels cell) {
 }
 
 std::string drawPicture(const DrawRequest& request) {
+  // Drawing runs on the picture's own thread already; libchafa's pool of
+  // glib threads would add threads that take signals and that glib keeps
+  // memory for after they end.
+  static const bool oneThread = (chafa_set_n_threads(1), true);
+  (void)oneThread;
   if (request.graphics.protocol == GraphicsProtocol::none || request.rgba == nullptr ||
       request.width <= 0 || request.height <= 0 || request.cells.columns <= 0 ||
       request.cells.rows <= 0)
