@@ -1,5 +1,6 @@
 // End to end in tmux: the own viewer drawing pictures as coloured blocks, animations, the keys and the marks.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -324,6 +325,33 @@ TEST(PicturesEndToEnd, NoPreviewAndZantorPreviewOffLeaveTheRestBlank) {
       }
     }
     endZantor(tmux);
+  }
+}
+
+// A picture that takes long to decode: the viewer waits on it, and SIGTERM
+// or SIGHUP ends the program within a second, the terminal given back.
+TEST(PicturesEndToEnd, ASignalWhileAPictureIsDecodedActsWithinASecond) {
+  GifPicture big;
+  big.width = 4000;
+  big.height = 3000;
+  big.globalTable = {RED, BLUE};
+  big.images = {filledImage(4000, 3000, 0)};
+  const std::string bytes = encodeGif(big);
+  for (int signal : {SIGTERM, SIGHUP}) {
+    TmuxSession tmux;
+    ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+    tmux.writeFile("pics/BIG.GIF", bytes);
+    tmux.start(TmuxSession::zantorCommand({tmux.path("pics")}));
+    answerWait(tmux, "File ZANTOR.CAT not found.");
+    ASSERT_TRUE(tmux.waitForText("001 GIF(s) found")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    // The viewer has begun: the screen is blank, the picture not yet there.
+    ASSERT_TRUE(tmux.waitForGone("001 GIF(s) found")) << tmux.capture();
+    ASSERT_EQ(kill(tmux.programPid(), signal), 0);
+    EXPECT_TRUE(tmux.waitForExit(std::chrono::milliseconds(1000))) << signal;
+    EXPECT_EQ(tmux.exitStatus(), 128 + signal);
+    EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "0");
+    EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
   }
 }
 
