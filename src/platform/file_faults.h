@@ -16,6 +16,8 @@ void injectFileFault(FileOperation operation, int error, int skip = 0, int times
                      const std::string& pathSuffix = "");
 // Disarms every failure and zeroes the picture byte count.
 void resetFileFaults();
+// True while a failure of `operation` is armed, used up or not.
+bool fileFaultArmed(FileOperation operation);
 
 // Bytes that binary ("rb") streams have read from the file system since the
 // last reset: what reading the pictures cost.

@@ -1,0 +1,78 @@
+// The starts of pictures read by many readers ahead of the scan, handed back one by one in the order named.
+//
+// A catalogue build on a slow file system (a network mount, a sleeping
+// disk) waits a round trip for every look, open and read. Readers do that
+// per-picture work (readPictureStart) for the names given, many at once,
+// into a fixed window of slots ahead of the scan, so memory does not grow
+// with the folder; the program's thread takes the results in the order the
+// names were given and does everything else itself. The readers touch
+// their slot and this object's lock only (see platform/system/worker_pool.h).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/files/picture_start.h"
+#include "platform/system/worker_pool.h"
+
+// How many readers a build uses: ZANTOR_READERS (1 to 256) when it is set
+// to such a number, otherwise 64. 1 while the file seam has an open or read
+// failure armed, since the seam is the program thread's alone.
+int pictureReaders();
+
+class PictureReadAhead {
+ public:
+  // Over the find in progress (findFirstName): each name given is looked at
+  // as the find looks at its files (PictureStart::listed) before its open.
+  explicit PictureReadAhead(int readers);
+  // Over `directory` ("" the current one), whose names the caller has
+  // looked at already: each name given is opened and read.
+  PictureReadAhead(const std::string& directory, int readers);
+  ~PictureReadAhead();
+  PictureReadAhead(const PictureReadAhead&) = delete;
+  PictureReadAhead& operator=(const PictureReadAhead&) = delete;
+
+  // False when its directory could not be opened: nothing can be read ahead.
+  bool usable() const { return directory_ >= 0; }
+  // The directory, open while this lives, for a picture read again in turn.
+  int directory() const { return directory_; }
+  // The readers running; 0 when none could be started, and the program's
+  // thread then does each picture's work itself when it is taken.
+  int readers() const { return pool_.started(); }
+
+  // Another name may be given.
+  bool hasRoom() const { return given_ - taken_ < slots_.size(); }
+  // Every name given has been taken.
+  bool empty() const { return given_ == taken_; }
+  void give(const std::string& name);
+  // The oldest result not yet taken, waited for; a termination that comes
+  // meanwhile is acted on within a moment. Valid until pass().
+  const PictureStart& take();
+  const std::string& takenName() const { return slots_[taken_ % slots_.size()].name; }
+  void pass();
+
+ private:
+  struct Slot {
+    std::string name;
+    PictureStart start;
+    bool done = false;
+  };
+  void work();
+  void stop();
+
+  int directory_ = -1;
+  bool lookFirst_;
+  std::vector<Slot> slots_;
+  std::uint64_t given_ = 0;             // written by the program's thread under the lock
+  std::uint64_t claimed_ = 0;           // under the lock
+  std::uint64_t taken_ = 0;             // the program's thread alone
+  std::uint64_t awaited_ = UINT64_MAX;  // under the lock: the slot the program waits for
+  int idle_ = 0;                        // under the lock: readers waiting for a name
+  bool stopping_ = false;               // under the lock
+  std::mutex lock_;
+  std::condition_variable nameGiven_, resultReady_;
+  WorkerPool pool_;
+};
