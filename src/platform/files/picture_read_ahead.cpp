@@ -16,7 +16,7 @@ namespace {
 constexpr int DEFAULT_READERS = 64;
 constexpr int MOST_READERS = 256;
 // Slots per reader: one being read, one read and waiting to be taken.
-constexpr std::size_t SLOTS_PER_READER = 2;
+constexpr std::size_t SLOTS_PER_READER = 4;
 // How often a wait for a result looks for a termination.
 constexpr auto TERMINATION_LOOK = std::chrono::milliseconds(50);
 

@@ -21,11 +21,18 @@ bool makeBlocking(int fd) {
 }
 
 // Reads until the block is full or the file ends, as buffered reads would;
-// 0 or the errno of the read that failed.
-int readBlock(int fd, PictureStart& start) {
+// 0 or the errno of the read that failed. Once it holds the `size` bytes
+// the open file has, the file has ended: a read more, which on a network
+// mount may cost a round trip, would only say so. (A file that claims no
+// size is read to its end: some file systems give none.)
+int readBlock(int fd, off_t size, PictureStart& start) {
   start.held = 0;
   start.whole = false;
   while (start.held < PICTURE_START_BYTES) {
+    if (start.held > 0 && static_cast<off_t>(start.held) >= size) {
+      start.whole = true;
+      return 0;
+    }
     const ssize_t count =
         read(fd, start.bytes.get() + start.held, PICTURE_START_BYTES - start.held);
     if (count == 0) {
@@ -62,7 +69,7 @@ void readPictureStart(int directory, const std::string& name, bool lookFirst, Pi
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     start.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
   } else {
-    start.error = readBlock(fd, start);
+    start.error = readBlock(fd, status.st_size, start);
   }
   close(fd);
 }
