@@ -67,12 +67,13 @@ DosFile* openFile(const std::string& path, const char* mode, LinkRule links) {
 
 DosFile* openFoundFile(const std::string& name, const std::string& path) {
   const int directory = findDirectoryDescriptor();
+  if (directory >= 0) return openFileAt(directory, name, path);
   pictureOpenPause(name);
-  if (directory < 0) return openFile(path, "rb");
-  return openFileAt(directory, name, path);
+  return openFile(path, "rb");
 }
 
 DosFile* openFileAt(int directory, const std::string& name, const std::string& path) {
+  pictureOpenPause(name);
   if (fileFaultDue(FileOperation::open, path)) {
     noteOpenFailure(errno);
     return nullptr;

@@ -15,6 +15,7 @@
 
 #include "builder/build_sequence.h"
 #include "builder_fixture.h"
+#include "platform/files/picture_read_ahead.h"
 #include "platform/files/picture_start.h"
 #include "platform/signals.h"
 #include "platform/system/worker_pool.h"
@@ -53,8 +54,10 @@ class ReadAheadTest : public BuilderTest {
     watch.offThread = 0;
     watch.signalsOpen = false;
     setPictureOpenPause(notePause);
+    startReadersAtOnce(true);
   }
   void TearDown() override {
+    startReadersAtOnce(false);
     setPictureOpenPause(nullptr);
     failWorkerStartsAfter(-1);
     unsetenv("ZANTOR_READERS");
@@ -174,6 +177,28 @@ TEST_F(ReadAheadTest, ABuildWhoseReadersCannotStartReadsInTurn) {
     EXPECT_EQ(limited.screens, inTurn.screens);
     EXPECT_EQ(watch.offThread > 0, allowed > 0);
   }
+}
+
+// An open that waits as on a network mount, watched as notePause does.
+void waitingOpen(const std::string& name) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  notePause(name);
+}
+
+TEST_F(ReadAheadTest, ReadersStartOnlyOnceReadsAreSeenToWait) {
+  for (int n = 0; n < 100; ++n) writePicture("P" + std::to_string(n) + ".GIF");
+  writeHeaderOf("a long one.gif", 5000);
+  startReadersAtOnce(false);
+  const BuildRecord inTurn = build("1");
+  const BuildRecord warm = build("64");
+  EXPECT_EQ(warm.catalogue, inTurn.catalogue);
+
+  setPictureOpenPause(waitingOpen);
+  const BuildRecord waiting = build("64");
+  EXPECT_GT(watch.offThread, 80);  // after a few pictures read in turn, the readers read
+  EXPECT_FALSE(watch.signalsOpen);
+  EXPECT_EQ(waiting.catalogue, inTurn.catalogue);
+  EXPECT_EQ(waiting.screens, inTurn.screens);
 }
 
 // Changes made to the folder at the moment a picture is about to be opened,

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/dos_file_stream.h"
 #include "platform/dos_files.h"
 #include "platform/file_faults.h"
 #include "platform/signals.h"
@@ -19,8 +21,19 @@ constexpr int MOST_READERS = 256;
 constexpr std::size_t SLOTS_PER_READER = 4;
 // How often a wait for a result looks for a termination.
 constexpr auto TERMINATION_LOOK = std::chrono::milliseconds(50);
+// A picture read from the page cache takes some microseconds, one on a
+// network mount at least a round trip. The readers start once this many
+// of the last sixteen pictures read in turn took this long: a single
+// one may have waited for the processor on a busy machine.
+constexpr auto WAITING_READ = std::chrono::microseconds(250);
+constexpr int WAITING_READS_TO_START = 2;
+constexpr unsigned RECENT_READS = 0xFFFFu;
+
+bool readersAtOnce = false;
 
 }  // namespace
+
+void startReadersAtOnce(bool atOnce) { readersAtOnce = atOnce; }
 
 int pictureReaders() {
   if (fileFaultArmed(FileOperation::open) || fileFaultArmed(FileOperation::read)) return 1;
@@ -37,17 +50,18 @@ int pictureReaders() {
 
 PictureReadAhead::PictureReadAhead(int readers)
     : lookFirst_(true),
+      wanted_(readers),
       slots_(SLOTS_PER_READER * static_cast<std::size_t>(readers < 1 ? 1 : readers)),
       pool_([this] { work(); }, [this] { stop(); }) {
   const int find = findDirectoryDescriptor();
   // Its own descriptor: the find's is closed when its listing ends, while
   // the last pictures are still being read.
   directory_ = find < 0 ? -1 : fcntl(find, F_DUPFD_CLOEXEC, 0);
-  if (directory_ >= 0) pool_.start(readers);
 }
 
 PictureReadAhead::PictureReadAhead(const std::string& directory, int readers)
     : lookFirst_(false),
+      wanted_(readers),
       slots_(SLOTS_PER_READER * static_cast<std::size_t>(readers < 1 ? 1 : readers)),
       pool_([this] { work(); }, [this] { stop(); }) {
   directory_ =
@@ -72,11 +86,13 @@ void PictureReadAhead::give(const std::string& name) {
 
 const PictureStart& PictureReadAhead::take() {
   Slot& slot = slots_[taken_ % slots_.size()];
+  if (!startTried_ && readersAtOnce) {
+    startTried_ = true;
+    pool_.start(wanted_);
+  }
   if (readers() == 0) {
-    // No reader could be started: the work is done here, in turn.
-    if (!slot.done) readPictureStart(directory_, slot.name, lookFirst_, slot.start);
-    slot.done = true;
-    return slot.start;
+    lookInTurn(slot);
+    if (readers() == 0) return inTurn_;
   }
   std::unique_lock<std::mutex> held(lock_);
   while (!slot.done) {
@@ -94,6 +110,27 @@ const PictureStart& PictureReadAhead::take() {
 }
 
 void PictureReadAhead::pass() { ++taken_; }
+
+void PictureReadAhead::lookInTurn(const Slot& slot) {
+  // No reader runs: nothing else claims a slot. What the program did with
+  // the last picture handed on since then was, above all, reading it.
+  const auto now = std::chrono::steady_clock::now();
+  if (taken_ > 0) {
+    const bool waited = now - handedOn_ >= WAITING_READ;
+    recentReads_ = ((recentReads_ << 1) | (waited ? 1u : 0u)) & RECENT_READS;
+  }
+  if (!startTried_ && std::popcount(recentReads_) >= WAITING_READS_TO_START) {
+    startTried_ = true;
+    // From this picture on, the readers read ahead.
+    if (pool_.start(wanted_) > 0) return;
+  }
+  inTurn_.listed =
+      lookFirst_ ? regularFileRecord(directory_, slot.name.c_str(), inTurn_.record) : true;
+  inTurn_.error = PictureStart::NOT_READ;
+  inTurn_.held = 0;
+  claimed_ = taken_ + 1;
+  handedOn_ = std::chrono::steady_clock::now();
+}
 
 void PictureReadAhead::work() {
   std::unique_lock<std::mutex> held(lock_);

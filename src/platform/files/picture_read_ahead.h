@@ -9,6 +9,7 @@
 // their slot and this object's lock only (see platform/system/worker_pool.h).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -18,10 +19,21 @@
 #include "platform/files/picture_start.h"
 #include "platform/system/worker_pool.h"
 
+// The readers start only once reads are seen to wait: until then the
+// program's thread reads each picture itself when it takes it, as a build
+// in turn does, since on a warm cache or a fast disk the reads cost less
+// than handing them to threads. Once several of the last pictures took
+// long (a network mount, a disk that seeks or sleeps) the readers start
+// and read ahead from the next picture on.
+//
 // How many readers a build uses: ZANTOR_READERS (1 to 256) when it is set
 // to such a number, otherwise 64. 1 while the file seam has an open or read
 // failure armed, since the seam is the program thread's alone.
 int pictureReaders();
+
+// For tests: readers start with the first picture taken, slow or not
+// (false: as above).
+void startReadersAtOnce(bool atOnce);
 
 class PictureReadAhead {
  public:
@@ -39,8 +51,9 @@ class PictureReadAhead {
   bool usable() const { return directory_ >= 0; }
   // The directory, open while this lives, for a picture read again in turn.
   int directory() const { return directory_; }
-  // The readers running; 0 when none could be started, and the program's
-  // thread then does each picture's work itself when it is taken.
+  // The readers running; 0 before they start or when none could be
+  // started, and the program's thread then does each picture's work itself
+  // when it is taken.
   int readers() const { return pool_.started(); }
 
   // Another name may be given.
@@ -49,7 +62,9 @@ class PictureReadAhead {
   bool empty() const { return given_ == taken_; }
   void give(const std::string& name);
   // The oldest result not yet taken, waited for; a termination that comes
-  // meanwhile is acted on within a moment. Valid until pass().
+  // meanwhile is acted on within a moment. Valid until pass(). Before the
+  // readers start its error is PictureStart::NOT_READ: the caller reads
+  // the picture itself, and the time it takes tells whether reads wait.
   const PictureStart& take();
   const std::string& takenName() const { return slots_[taken_ % slots_.size()].name; }
   void pass();
@@ -62,10 +77,19 @@ class PictureReadAhead {
   };
   void work();
   void stop();
+  // The slot's picture looked at in the program's thread, into `inTurn_`,
+  // to be read by the caller in turn; the readers start when the pictures
+  // so read are seen to wait.
+  void lookInTurn(const Slot& slot);
 
   int directory_ = -1;
   bool lookFirst_;
+  int wanted_;                // readers to start
+  bool startTried_ = false;   // the readers were started, or could not be
+  unsigned recentReads_ = 0;  // one bit a picture read in turn: set when it waited
   std::vector<Slot> slots_;
+  PictureStart inTurn_;  // the picture looked at in the program's thread
+  std::chrono::steady_clock::time_point handedOn_{};  // when inTurn_ was last handed on
   std::uint64_t given_ = 0;             // written by the program's thread under the lock
   std::uint64_t claimed_ = 0;           // under the lock
   std::uint64_t taken_ = 0;             // the program's thread alone

@@ -58,6 +58,7 @@ void readPictureStart(int directory, const std::string& name, bool lookFirst, Pi
   start.error = 0;
   if (lookFirst) start.listed = regularFileRecord(directory, name.c_str(), start.record);
   if (!start.listed) return;
+  if (!start.bytes) start.bytes.reset(new char[PICTURE_START_BYTES]);
   pictureOpenPause(name);
   // The flags of every picture open: see openFileAt.
   const int fd = openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

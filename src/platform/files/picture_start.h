@@ -19,10 +19,12 @@ struct PictureStart {
   // gone), and nothing else was tried.
   bool listed = false;
   FindRecord record;  // attribute, size, date and time; the name is left as it was
-  // 0 when the file was opened and its first block read; otherwise the
-  // errno of the open or the read that failed.
+  // 0 when the file was opened and its first block read; NOT_READ when it
+  // was only looked at, and is to be read in turn; otherwise the errno of
+  // the open or the read that failed.
+  static constexpr int NOT_READ = -1;
   int error = 0;
-  std::unique_ptr<char[]> bytes{new char[PICTURE_START_BYTES]};
+  std::unique_ptr<char[]> bytes;  // PICTURE_START_BYTES, made at the first read
   std::size_t held = 0;
   bool whole = false;  // `bytes` hold the file to its end
 };
