@@ -106,17 +106,39 @@ std::string realName(std::string_view line, PictureNames& names) {
   return tail.empty() ? name : std::string(tail);
 }
 
+// A name as the sort moves it: held in the element itself when it fits, so
+// that comparing two neighbours reads no memory elsewhere (a million names
+// apart from their elements made the sort wait on the cache); a longer one
+// is compared from the list of names.
+struct NameKey {
+  static constexpr std::size_t HELD = 42;
+  char text[HELD];
+  uint8_t length;  // HELD + 1: not held
+  int32_t entry;
+};
+
 std::vector<int32_t> byName() {
   const int count = catalogue.entryCount;
   std::vector<std::string> names(static_cast<std::size_t>(count));
+  std::vector<NameKey> keys(static_cast<std::size_t>(count));
   PictureNames onDisk(programFrame.pictureDirectory);
-  for (int n = 0; n < count; ++n) names[n] = realName(lineOf(entryAt(n).entryBlock), onDisk);
-  std::vector<int32_t> order(static_cast<std::size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    const int compared = compareNaturally(names[a], names[b]);
-    return compared != 0 ? compared < 0 : a < b;
+  for (int n = 0; n < count; ++n) {
+    names[n] = realName(lineOf(entryAt(n).entryBlock), onDisk);
+    NameKey& key = keys[n];
+    key.entry = n;
+    key.length = static_cast<uint8_t>(std::min(names[n].size(), NameKey::HELD + 1));
+    if (key.length <= NameKey::HELD) std::memcpy(key.text, names[n].data(), key.length);
+  }
+  const auto nameOf = [&](const NameKey& key) {
+    return key.length <= NameKey::HELD ? std::string_view(key.text, key.length)
+                                       : std::string_view(names[key.entry]);
+  };
+  std::sort(keys.begin(), keys.end(), [&](const NameKey& a, const NameKey& b) {
+    const int compared = compareNaturally(nameOf(a), nameOf(b));
+    return compared != 0 ? compared < 0 : a.entry < b.entry;
   });
+  std::vector<int32_t> order(static_cast<std::size_t>(count));
+  for (int p = 0; p < count; ++p) order[p] = keys[p].entry;
   return order;
 }
 
