@@ -62,6 +62,10 @@ struct DosFile {
   // while it takes nothing, true once it has room again; false ends the
   // write as failed. Null: a write that would wait fails.
   bool (*waitForRoom)(DosFile* file) = nullptr;
+  // A device stream (the printer's pipe): how closeFile and abandonFile end
+  // it, set by the device's open; 0 when it succeeded. The file services
+  // know no device of their own, so the device brings its close along.
+  int (*closeDevice)(DosFile* file) = nullptr;
 };
 
 struct DosFileState {
@@ -106,5 +110,3 @@ bool resolveLinks(const std::string& path, LinkRule links, std::string& target);
 DosFile* openSafeWrite(const std::string& path, LinkRule links, const FileIdentity* ceiling);
 int commitSafeWrite(DosFile* file);
 void abandonSafeWrite(DosFile* file);
-// The printer's close (printer.cpp): waits for the spooler. 0 when it succeeded.
-int closePrinterStream(DosFile* file);

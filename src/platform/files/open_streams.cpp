@@ -96,7 +96,7 @@ int closeFile(DosFile* file, FileIdentity* written) {
       if (close(file->fd) != 0) result = -1;
       break;
     case StreamKind::printer:
-      result = closePrinterStream(file);
+      result = file->closeDevice(file);
       break;
   }
   releaseStream(file);
@@ -115,7 +115,7 @@ void abandonFile(DosFile* file) {
       unlink(file->path.c_str());
       break;
     case StreamKind::printer:
-      closePrinterStream(file);
+      file->closeDevice(file);
       break;
     default:
       close(file->fd);

@@ -171,6 +171,24 @@ void reapSpooler(DosFile* file) {
   stopSpooler(file, true);
 }
 
+// Waits for the spooler, or stops it at an ending. 0 when it printed.
+int closePrinterStream(DosFile* file) {
+  // The ending feeds no printer: the spooler is stopped, not waited for.
+  const bool ending = terminationEnding();
+  bool written = !ending && flushStream(file) && spoolerTookEverything(file);
+  if (file->fd >= 0) close(file->fd);
+  file->fd = -1;
+  if (ending)
+    stopSpooler(file, false);
+  else
+    reapSpooler(file);
+  file->signalGuard.reset();
+  display().drawAnew();
+  if (printer.stream == file) printer.stream = nullptr;
+  bool succeeded = WIFEXITED(file->spoolerStatus) && WEXITSTATUS(file->spoolerStatus) == 0;
+  return written && succeeded && !file->timedOut && file->spoolerStatus != -1 ? 0 : -1;
+}
+
 }  // namespace
 
 DosFile* openPrinter() {
@@ -198,25 +216,9 @@ DosFile* openPrinter() {
   file->lastTakenMs = monotonicMilliseconds();
   file->signalGuard = std::move(guard);
   file->waitForRoom = waitForSpoolerRoom;
+  file->closeDevice = closePrinterStream;
   printer.stream = file;
   return file;
-}
-
-int closePrinterStream(DosFile* file) {
-  // The ending feeds no printer: the spooler is stopped, not waited for.
-  const bool ending = terminationEnding();
-  bool written = !ending && flushStream(file) && spoolerTookEverything(file);
-  if (file->fd >= 0) close(file->fd);
-  file->fd = -1;
-  if (ending)
-    stopSpooler(file, false);
-  else
-    reapSpooler(file);
-  file->signalGuard.reset();
-  display().drawAnew();
-  if (printer.stream == file) printer.stream = nullptr;
-  bool succeeded = WIFEXITED(file->spoolerStatus) && WEXITSTATUS(file->spoolerStatus) == 0;
-  return written && succeeded && !file->timedOut && file->spoolerStatus != -1 ? 0 : -1;
 }
 
 void setPrinterTimeout(int milliseconds) {
