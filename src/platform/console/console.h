@@ -1,4 +1,14 @@
 // The screen model's operations: text mode, the output window, clearing, the cursor and the console writer.
+//
+// The console room: the DOS text screen and keyboard as a model, with no
+// terminal in it. The screen is the 80x25 cell model (console_state.h) that
+// this header writes to; what shows it, what reads the keys, what sounds and
+// what pauses each sit behind a seam (display.h, keyboard.h, speaker.h,
+// pause_clock.h) where null restores the default, so tests run the whole
+// program against the model and read it cell by cell. Line input
+// (line_input.h) and the DOS standard output (standard_output.h) are built on
+// it. The terminal room installs the real display and keys; this room uses
+// only system and text.
 #pragma once
 
 #include <cstddef>

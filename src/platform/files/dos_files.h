@@ -1,4 +1,15 @@
 // The DOS file services on POSIX: paths, finding pictures, text and binary streams.
+//
+// The files room: the DOS file services as the program calls them, on the
+// Linux file system. This header is the face: paths, finding pictures (with
+// long names seen under short aliases: long_named_pictures.h,
+// picture_names.h), text and binary streams, the safe write that replaces a
+// file whole, and the rule for links met at a name (link_rule.h). A file's
+// identity (file_identity.h) and age (file_age.h) tell its states apart;
+// file_faults.h is the seam through which tests make opens, reads and writes
+// fail. dos_file_stream.h is the stream's inside, for the devices built on it
+// (the printer) and for tests that look at open streams; the names' own
+// rules are inside, in detail/. It uses only system and text.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // DOS names and picture names, by their bytes alone.
-#include "platform/files/dos_names.h"
+#include "platform/files/detail/dos_names.h"
 
 #include <cstring>
 

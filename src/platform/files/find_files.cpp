@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/detail/dos_names.h"
 #include "platform/files/dos_file_stream.h"
-#include "platform/files/dos_names.h"
 #include "platform/text/ascii_case.h"
 
 namespace {

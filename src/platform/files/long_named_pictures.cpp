@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/files/detail/dos_names.h"
+#include "platform/files/detail/short_alias.h"
 #include "platform/files/dos_file_stream.h"
-#include "platform/files/dos_names.h"
-#include "platform/files/short_alias.h"
 #include "platform/system/signals.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Short aliases: the hash, the tag in base 36, and the uniqueness of each alias in its directory.
-#include "platform/files/short_alias.h"
+#include "platform/files/detail/short_alias.h"
 
 #include <algorithm>
 #include <unordered_set>

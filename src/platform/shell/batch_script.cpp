@@ -1,5 +1,5 @@
 // Batch text to shell script: parameters become positional parameters, never pasted text.
-#include "platform/shell/batch_script.h"
+#include "platform/shell/detail/batch_script.h"
 
 #include <cstring>
 #include <deque>

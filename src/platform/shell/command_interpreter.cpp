@@ -12,7 +12,7 @@
 
 #include "platform/console/display.h"
 #include "platform/files/dos_file_stream.h"
-#include "platform/shell/batch_script.h"
+#include "platform/shell/detail/batch_script.h"
 #include "platform/system/child_spawn.h"
 #include "platform/system/child_wait.h"
 #include "platform/system/signals.h"

@@ -1,4 +1,10 @@
 // Running the viewer batch file through the shell, as DOS's interpreter would.
+//
+// The shell room: the DOS services that run other programs. This header runs
+// the viewer's batch file through the shell, translated to a shell script
+// (detail/batch_script.h); printer.h is the printer device, a spooler fed
+// through a pipe. Both start a child process, wait for it without missing a
+// termination and draw the screen anew when it ends. It uses files, console, system and text.
 #pragma once
 
 #include <string>

@@ -1,4 +1,13 @@
 // Termination and stop signals: handlers only note them; the program acts in its own thread.
+//
+// The system room: the Linux process's own machinery, under every DOS
+// service: signals and the ending they ask for, child processes and their
+// waits (child_spawn.h, child_wait.h), the clock that only goes forward
+// (monotonic_clock.h), every byte written to a descriptor
+// (descriptor_write.h), the process's standard streams and its ending
+// (standard_streams.h, process.h) and the heap's text blocks (heap_blocks.h).
+// It uses no other room. A wait anywhere in the program asks this header
+// whether a termination is pending, and gives up when one is.
 #pragma once
 
 void installSignalHandlers();

@@ -1,5 +1,5 @@
 // Stopping the process as a shell's job by SIGTSTP, and waiting for the foreground by SIGTTOU.
-#include "platform/terminal/job_stop.h"
+#include "platform/terminal/detail/job_stop.h"
 
 #include <signal.h>
 #include <termios.h>

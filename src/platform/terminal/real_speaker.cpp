@@ -1,11 +1,11 @@
 // Tones through the console's tone ioctl where there is one, else through the terminal bell.
-#include "platform/terminal/real_speaker.h"
+#include "platform/terminal/detail/real_speaker.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/terminal/real_pause_clock.h"
+#include "platform/terminal/detail/real_pause_clock.h"
 #include "platform/terminal/terminal_display.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "platform/console/console.h"
 #include "platform/system/signals.h"
-#include "platform/terminal/job_stop.h"
-#include "platform/terminal/real_pause_clock.h"
-#include "platform/terminal/real_speaker.h"
+#include "platform/terminal/detail/job_stop.h"
+#include "platform/terminal/detail/real_pause_clock.h"
+#include "platform/terminal/detail/real_speaker.h"
+#include "platform/terminal/detail/terminal_keys.h"
+#include "platform/terminal/detail/terminal_type.h"
 #include "platform/terminal/terminal_display.h"
-#include "platform/terminal/terminal_keys.h"
-#include "platform/terminal/terminal_type.h"
 
 namespace {
 

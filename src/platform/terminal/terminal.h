@@ -1,4 +1,12 @@
 // The real terminal: shows the screen model on /dev/tty and reads its keys.
+//
+// The terminal room: the Linux program's own terminal, the one room that
+// includes curses, terminfo and termios. This header opens /dev/tty and
+// installs, behind the console's seams, the real display
+// (terminal_display.h), the key source (whose key_decoder.h turns a
+// terminal's bytes into DOS key codes), the speaker and the pause clock; the
+// rest of the program then draws and reads through the console alone. Its
+// inside is in detail/. It uses console, system and text.
 #pragma once
 
 #include <string>

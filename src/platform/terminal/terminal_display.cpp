@@ -21,9 +21,9 @@
 
 #include "platform/system/monotonic_clock.h"
 #include "platform/system/signals.h"
-#include "platform/terminal/job_stop.h"
-#include "platform/terminal/terminal_output.h"
-#include "platform/terminal/terminal_setup.h"
+#include "platform/terminal/detail/job_stop.h"
+#include "platform/terminal/detail/terminal_output.h"
+#include "platform/terminal/detail/terminal_setup.h"
 #include "platform/text/cp437.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Reading the terminal with poll: the 25 ms wait for ESC, signals, resizes, Ctrl-Z and a lost terminal.
-#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/detail/terminal_keys.h"
 
 #include <poll.h>
 #include <unistd.h>

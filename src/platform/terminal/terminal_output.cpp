@@ -1,5 +1,5 @@
 // Writing to the terminal: the write-all loop, waiting on poll while the terminal takes nothing.
-#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/detail/terminal_output.h"
 
 #include <poll.h>
 

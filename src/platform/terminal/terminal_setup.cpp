@@ -1,5 +1,5 @@
 // The terminal's modes for full-screen mode, its size for ncurses's start, and terminfo strings without padding.
-#include "platform/terminal/terminal_setup.h"
+#include "platform/terminal/detail/terminal_setup.h"
 
 #include <sys/ioctl.h>
 

@@ -1,5 +1,5 @@
 // Checking TERM in terminfo before the terminal is taken over.
-#include "platform/terminal/terminal_type.h"
+#include "platform/terminal/detail/terminal_type.h"
 
 #include <curses.h>
 #include <term.h>

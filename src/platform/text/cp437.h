@@ -1,4 +1,12 @@
 // The CP437 character set: the glyph shown for each byte and the byte typed for a character.
+//
+// The text room, the platform's bottom: the characters the program deals in,
+// with no system call in it. CP437 is the one character set of the screen and
+// the catalogue; UTF-8 is what the Linux side speaks (the keys typed, the
+// names on disk). Its face: this header (CP437 glyphs and the bytes typed),
+// utf8_decoder.h (UTF-8 byte by byte), shown_path.h (a path as CP437 text)
+// and ascii_case.h (letter case whatever the locale). Pure functions: call
+// them from anywhere; they keep no state.
 #pragma once
 
 // The Unicode character shown for a CP437 byte: 0x00 and 0x20 are blank,

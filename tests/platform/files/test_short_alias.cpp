@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/files/short_alias.h"
+#include "platform/files/detail/short_alias.h"
 #include "support/turkish_locale.h"
 
 namespace {

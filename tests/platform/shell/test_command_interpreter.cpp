@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "platform/files/dos_files.h"
-#include "platform/shell/batch_script.h"
 #include "platform/shell/command_interpreter.h"
+#include "platform/shell/detail/batch_script.h"
 #include "support/scratch_directory.h"
 
 namespace {

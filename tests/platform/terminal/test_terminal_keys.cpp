@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/system/signals.h"
+#include "platform/terminal/detail/real_pause_clock.h"
+#include "platform/terminal/detail/terminal_keys.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/real_pause_clock.h"
-#include "platform/terminal/terminal_keys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/system/signals.h"
-#include "platform/terminal/real_speaker.h"
+#include "platform/terminal/detail/real_speaker.h"
 
 namespace {
 
