@@ -22,11 +22,11 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-#include "platform/signals.h"
-#include "platform/terminal_display.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/system/signals.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/text/cp437.h"
 #include "support/table_fixture.h"
 
 namespace {

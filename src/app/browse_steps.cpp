@@ -11,7 +11,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/message_box.h"
 
 void startBrowsing() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/standard_output.h"
+#include "platform/console/standard_output.h"
 
 void printUsageText() {
   standardOutputWrite(

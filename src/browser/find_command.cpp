@@ -5,9 +5,9 @@
 
 #include "browser/typed_line.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/ascii_case.h"
-#include "platform/console.h"
-#include "platform/line_input.h"
+#include "platform/console/console.h"
+#include "platform/console/line_input.h"
+#include "platform/text/ascii_case.h"
 #include "screen/message_box.h"
 #include "screen/tones.h"
 

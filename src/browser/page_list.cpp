@@ -6,8 +6,8 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/console.h"
-#include "platform/standard_output.h"
+#include "platform/console/console.h"
+#include "platform/console/standard_output.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/command_interpreter.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/picture_names.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/picture_names.h"
+#include "platform/shell/command_interpreter.h"
 #include "screen/message_box.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "screen/message_box.h"
 
 namespace {

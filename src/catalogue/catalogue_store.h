@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/line_block.h"
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
 
 constexpr int ROWS_PER_PAGE = 10;
 constexpr int LINE_SIZE = 80;

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/pause_clock.h"
-#include "platform/standard_output.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/pause_clock.h"
+#include "platform/console/standard_output.h"
 
 namespace {
 

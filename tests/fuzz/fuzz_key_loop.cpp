@@ -12,9 +12,9 @@
 #include "catalogue/catalogue_store.h"
 #include "fuzz_state_reset.h"
 #include "fuzz_support.h"
-#include "platform/console.h"
-#include "platform/heap_blocks.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/system/heap_blocks.h"
 #include "screen/message_box.h"
 
 namespace {
