@@ -10,8 +10,8 @@
 #include "browser/natural_order.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/pause_clock.h"
-#include "platform/picture_names.h"
+#include "platform/console/pause_clock.h"
+#include "platform/files/picture_names.h"
 #include "screen/message_box.h"
 
 namespace {
