@@ -17,7 +17,7 @@
 #include "builder_fixture.h"
 #include "platform/files/picture_read_ahead.h"
 #include "platform/files/picture_start.h"
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 #include "platform/system/worker_pool.h"
 #include "support/unprivileged.h"
 

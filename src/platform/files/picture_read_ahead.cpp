@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/dos_file_stream.h"
-#include "platform/dos_files.h"
-#include "platform/file_faults.h"
-#include "platform/signals.h"
+#include "platform/files/dos_file_stream.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_faults.h"
+#include "platform/system/signals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/dos_file_stream.h"
+#include "platform/files/dos_file_stream.h"
 
 namespace {
 

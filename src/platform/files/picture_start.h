@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 // The most bytes of a picture held: one block, what one buffered read takes.
 constexpr std::size_t PICTURE_START_BYTES = 4096;
