@@ -17,7 +17,8 @@ namespace {
 
 constexpr int DEFAULT_READERS = 64;
 constexpr int MOST_READERS = 256;
-// Slots per reader: one being read, one read and waiting to be taken.
+// Slots per reader: enough given names that a reader is rarely idle while
+// the program waits for one slow picture (64 readers: 256 slots, 1 MiB).
 constexpr std::size_t SLOTS_PER_READER = 4;
 // How often a wait for a result looks for a termination.
 constexpr auto TERMINATION_LOOK = std::chrono::milliseconds(50);
@@ -66,7 +67,6 @@ PictureReadAhead::PictureReadAhead(const std::string& directory, int readers)
       pool_([this] { work(); }, [this] { stop(); }) {
   directory_ =
       open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory_ >= 0) pool_.start(readers);
 }
 
 PictureReadAhead::~PictureReadAhead() {
