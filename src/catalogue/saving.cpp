@@ -26,17 +26,17 @@ bool writeTable(DosFile* file) {
   return catalogue.tail.empty() || writeBytes(file, catalogue.tail.data(), catalogue.tail.size());
 }
 
-// Writes the table into a file opened for the safe write and commits it.
-// 1: written (`written`, when given, receives the new file's identity);
-// 0: the file could not be opened; -1: the write or commit failed (the old
-// file is whole).
-int writeTableFile(DosFile* file, FileIdentity* written) {
-  if (file == nullptr) return 0;
+// Writes the table into a file opened for the safe write and commits it
+// (`written`, when given, receives the new file's identity). cannotOpen: the
+// file could not be opened; cannotWrite: the write or commit failed (the old
+// file is whole). Reports nothing.
+StageOutcome writeTableFile(DosFile* file, FileIdentity* written) {
+  if (file == nullptr) return StageOutcome::cannotOpen;
   if (!writeTable(file)) {
     abandonFile(file);
-    return -1;
+    return StageOutcome::cannotWrite;
   }
-  return closeFile(file, written) == 0 ? 1 : -1;
+  return closeFile(file, written) == 0 ? StageOutcome::done : StageOutcome::cannotWrite;
 }
 
 // Another run of the program, or anyone else, may have saved over
@@ -85,13 +85,13 @@ bool writeCatalogue() {
     return false;
   }
   DosFile* file = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
-  const int result = writeTableFile(file, &catalogue.onDisk);
-  if (result == 0) {
+  const StageOutcome result = writeTableFile(file, &catalogue.onDisk);
+  if (result == StageOutcome::cannotOpen) {
     reportStage(StageReport::cannotOpen);
     closeAllFiles();
     return false;
   }
-  if (result < 0) {
+  if (result != StageOutcome::done) {
     reportStage(StageReport::cannotWrite);
     closeAllFiles();
     return false;
@@ -133,5 +133,6 @@ BackupResult copyCatalogueToBackup() {
 
 // The rescue file is a copy of the catalogue as this run last loaded or wrote it.
 int writeTableTo(const std::string& path) {
-  return writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr) == 1 ? 0 : -1;
+  const StageOutcome written = writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr);
+  return written == StageOutcome::done ? 0 : -1;
 }
