@@ -72,7 +72,9 @@ bool viewMarkedPictures() {
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();
   PictureNames names(programFrame.pictureDirectory);
-  for (int n = 0; n < catalogue.entryCount; ++n) {
+  // In the order the list shows them.
+  for (int p = 0; p < catalogue.entryCount; ++p) {
+    const int n = shownEntry(p);
     if (catalogue.markTable[n] == MARKED) viewPicture(n, names);
     catalogue.markTable[n] = UNMARKED;
   }

@@ -16,6 +16,10 @@ class PictureNames {
   // one included); else the long name of the picture whose alias it is,
   // ASCII case aside; empty when it names neither: the picture is gone.
   std::string nameOnDisk(const std::string& name);
+  // The long name of the picture whose alias `alias` is, ASCII case aside,
+  // from the directory's listing alone (no file is looked up); empty when
+  // no long-named picture has it.
+  std::string longNameOf(const std::string& alias);
 
  private:
   void listLongNames();
