@@ -37,8 +37,9 @@ void setStageReporter(StageReporter* reporter);
 void reportStage(StageReport what);
 bool userAllowsOverwrite();
 
-// How a stage ended; a failure has been reported by the time it is returned,
-// so a caller decides what comes next and says nothing more.
+// How a stage ended. A stage has reported its failure by the time it returns
+// it, so a caller decides what comes next and says nothing more; a helper
+// that reports nothing says so in its contract.
 enum class StageOutcome {
   done,
   stopped,      // stopped before any file was replaced; the report has said why
