@@ -56,5 +56,5 @@ void sortAndMerge(ScanResult scan, Descriptions descriptions) {
 
   messageBuilding();
   consolePrintf("..00%%");
-  writeNewCatalogue(sortTable, scan.backup, descriptions);
+  writeNewCatalogue(sortTable, scan.backup, descriptions, scan.longNames);
 }

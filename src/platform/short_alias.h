@@ -16,6 +16,11 @@ uint32_t fnv1aHash(std::string_view bytes);
 // digits 0-9A-Z; ".GIF". "holiday photo 2023.gif" gives "HO~VHZCW.GIF".
 std::string shortAlias(std::string_view longName);
 
+// The alias whose tag comes just before that of `alias` (modulo 36^5, in
+// any case): the one a name had to find taken before it was given `alias`.
+// Empty when `alias` is not of the alias form.
+std::string precedingAlias(std::string_view alias);
+
 struct AliasedName {
   std::string name;   // the long name, as on disk
   std::string alias;  // its alias, unique in the directory
