@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/file_identity.h"
@@ -110,6 +111,12 @@ bool writeBytes(DosFile* file, const char* bytes, std::size_t count);
 // `written`, when given, receives for a "wt" stream that succeeded the
 // identity of the file that now stands under the target's name.
 int closeFile(DosFile* file, FileIdentity* written = nullptr);
+// What closeFile returns when the check of checkBeforeReplacing declined.
+constexpr int REPLACE_DECLINED = 1;
+// For "wt": `check` runs when closeFile has the new file written whole and
+// synced, just before it replaces the target. False removes the new file
+// and leaves the target as it then stands; closeFile returns REPLACE_DECLINED.
+void checkBeforeReplacing(DosFile* file, std::function<bool()> check);
 // For "wt": closes and removes the new file; the target stays as it was.
 void abandonFile(DosFile* file);
 // Closes every stream still open (the standard streams are not streams here).
