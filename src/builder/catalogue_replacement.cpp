@@ -11,8 +11,8 @@
 #include "builder/renamed_pictures.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/ascii_case.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
+#include "platform/text/ascii_case.h"
 #include "screen/message_box.h"
 
 namespace {

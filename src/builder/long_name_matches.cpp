@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "builder/entry_line.h"
-#include "platform/ascii_case.h"
-#include "platform/short_alias.h"
-#include "platform/shown_path.h"
+#include "platform/files/long_named_pictures.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/shown_path.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ LongNameMatches matchLongNames(const std::vector<LineBlock>& lines, const LongNa
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const auto found = longNames.find(std::string(nameField(static_cast<const char*>(lines[n]))));
     if (found == longNames.end()) continue;
-    byFirstAlias.emplace(shortAlias(found->second), pictures.size());
+    byFirstAlias.emplace(firstAlias(found->second), pictures.size());
     pictures.push_back({n, shownPath(found->second)});
   }
 

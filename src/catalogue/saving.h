@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
 
 // Copies the catalogue file to the backup copy once per run, then writes the
 // table over the catalogue file. When the catalogue file is no longer the

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/dos_file_stream.h"
-#include "platform/monotonic_clock.h"
-#include "platform/signals.h"
+#include "platform/files/dos_file_stream.h"
+#include "platform/system/monotonic_clock.h"
+#include "platform/system/signals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/link_rule.h"
+#include "platform/files/link_rule.h"
 
 // An exclusive flock on a regular file, let go when the lock goes.
 class FileLock {
