@@ -171,7 +171,7 @@ StageOutcome writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult
   // for held no descriptions to carry over.
   const bool keeps =
       descriptions == Descriptions::kept && backup != BackupResult::backupFailedNothingToKeep;
-  return writeLines(
-      lines, keeps ? openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS) : nullptr,
-      longNames);
+  return writeLines(lines,
+                    keeps ? openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS) : nullptr,
+                    longNames);
 }
