@@ -67,20 +67,22 @@ bool takePicture(EntryLineSink& sink, ScanCount& count, const std::string& line)
 
 // The long-named pictures' lines, each picture read in turn.
 bool takeLongNamedInTurn(EntryLineSink& sink, ScanCount& count,
-                         const std::vector<LongNamedPicture>& pictures) {
+                         const std::vector<LongNamedPicture>& pictures, LongNames* longNames) {
   for (const LongNamedPicture& picture : pictures) {
     const std::string line =
         withLongNameTail(entryLineOf(picture.found, picture.longName), picture.longName);
     if (!takePicture(sink, count, line)) return false;
+    if (longNames != nullptr) (*longNames)[std::string(nameField(line))] = picture.longName;
   }
   return true;
 }
 
 // The same, their starts read ahead by `readers`.
 bool takeLongNamedAhead(EntryLineSink& sink, ScanCount& count,
-                        const std::vector<LongNamedPicture>& pictures, int readers) {
+                        const std::vector<LongNamedPicture>& pictures, int readers,
+                        LongNames* longNames) {
   PictureReadAhead ahead(programFrame.pictureDirectory, readers);
-  if (!ahead.usable()) return takeLongNamedInTurn(sink, count, pictures);
+  if (!ahead.usable()) return takeLongNamedInTurn(sink, count, pictures, longNames);
   std::size_t given = 0;
   for (const LongNamedPicture& picture : pictures) {
     while (given < pictures.size() && ahead.hasRoom()) ahead.give(pictures[given++].longName);
@@ -89,20 +91,22 @@ bool takeLongNamedAhead(EntryLineSink& sink, ScanCount& count,
         picture.longName);
     ahead.pass();
     if (!takePicture(sink, count, line)) return false;
+    if (longNames != nullptr) (*longNames)[std::string(nameField(line))] = picture.longName;
   }
   return true;
 }
 
 // The pictures whose names DOS could not hold, under their aliases, each
 // line ending in its long name.
-ScanOutcome scanLongNamedPictures(EntryLineSink& sink, ScanCount& count, int readers) {
+ScanOutcome scanLongNamedPictures(EntryLineSink& sink, ScanCount& count, int readers,
+                                  LongNames* longNames) {
   std::vector<LongNamedPicture> pictures;
   const int listed = findLongNamedPictures(programFrame.pictureDirectory, pictures);
   if (listed == FIND_PATH_NOT_FOUND) return ScanOutcome::complete;
   if (listed != 0) return ScanOutcome::directoryUnreadable;
   const bool taken = readers > 1 && pictures.size() > 1
-                         ? takeLongNamedAhead(sink, count, pictures, readers)
-                         : takeLongNamedInTurn(sink, count, pictures);
+                         ? takeLongNamedAhead(sink, count, pictures, readers, longNames)
+                         : takeLongNamedInTurn(sink, count, pictures, longNames);
   return taken ? ScanOutcome::complete : ScanOutcome::writeFailed;
 }
 
@@ -153,7 +157,7 @@ int scanDosNamesAhead(EntryLineSink& sink, ScanCount& count, const std::string& 
 
 }  // namespace
 
-ScanOutcome scanPictureDirectory(EntryLineSink& sink) {
+ScanOutcome scanPictureDirectory(EntryLineSink& sink, LongNames* longNames) {
   consolePrintf("...000");
   ScanCount count;
   bool taken = true;
@@ -166,5 +170,5 @@ ScanOutcome scanPictureDirectory(EntryLineSink& sink) {
   // be written there either: the merge says so once.
   if (more == FIND_PATH_NOT_FOUND) return ScanOutcome::complete;
   if (more != FIND_NO_MORE_FILES) return ScanOutcome::directoryUnreadable;
-  return scanLongNamedPictures(sink, count, readers);
+  return scanLongNamedPictures(sink, count, readers, longNames);
 }
