@@ -5,12 +5,16 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/process.h"
+#include "platform/system/child_groups.h"
 #include "platform/terminal.h"
 
 void endOnTermination(int signal) {
   rescueUnsavedEdits();
   // A file still being written is abandoned, so its old content stays whole.
   closeAllFiles();
+  // A viewer or a spooler that ignores SIGTERM is killed before the
+  // terminal is given back.
+  finishEndingChildGroups();
   leaveTextMode();
   closeTerminal();
   endProcessBySignal(signal);

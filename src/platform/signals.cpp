@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/process.h"
+#include "platform/system/child_groups.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ bool ignoredAtStart(int signal) {
 
 // The ending when nobody set one, or the set one came back.
 [[noreturn]] void endBySignal(int signal) {
+  finishEndingChildGroups();
   if (signalState.lastStep != nullptr) signalState.lastStep();
   endProcessBySignal(signal);
 }
@@ -98,6 +100,8 @@ void runPendingTermination() {
   int signal = signalState.termination;
   if (signal == 0 || signalState.ending) return;
   signalState.ending = true;
+  // No child outlives the run, and none keeps the terminal's foreground.
+  beginEndingChildGroups();
   if (signalState.handler != nullptr) signalState.handler(signal);
   endBySignal(signal);
 }
@@ -142,5 +146,6 @@ void resetSignals() {
   signalState.suspend = 0;
   signalState.ending = false;
   signalState.handler = nullptr;
+  resetChildGroups();
   drainSignalWake();
 }

@@ -237,16 +237,22 @@ TEST_F(JobControl, TerminationWhileStoppedEndsTheRunInTheBackground) {
   }
 }
 
-// A Ctrl-Z at a viewer reaches the whole job: the viewer and zantor stop
-// together, and fg gives the terminal back to the viewer, which goes on.
+// The viewer runs in a process group of its own, the terminal's
+// foreground. A Ctrl-Z at it reaches the whole job: the viewer and zantor
+// stop together, and fg gives the terminal back to the viewer, which goes on.
 TEST_F(JobControl, CtrlZAtAViewerStopsTheWholeJob) {
   tmux.writeFile("ZANTORV.BAT",
-                 "@ECHO OFF\r\necho READY\r\nIFS= read -r line\r\nprintf '%%s\\n' \"$line\" > " +
+                 "@ECHO OFF\r\necho $$ > " + tmux.path("viewer.pid") +
+                     "\r\necho READY\r\nIFS= read -r line\r\nprintf '%%s\\n' \"$line\" > " +
                      tmux.path("viewer.log") + "\r\n");
   writeCataloguePictures(tmux.path("pics/"), 3);
   startZantor();
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitForText("READY")) << tmux.capture();
+  const int viewer = std::stoi(tmux.readFile("viewer.pid"));
+  EXPECT_EQ(processGroup(viewer), viewer);
+  EXPECT_NE(processGroup(zantor), viewer);
+  EXPECT_EQ(terminalForeground(viewer), viewer);
   tmux.sendKeys({"C-z"});
   ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture();
   EXPECT_TRUE(waitForProcessState(zantor, 'T'));
@@ -255,6 +261,7 @@ TEST_F(JobControl, CtrlZAtAViewerStopsTheWholeJob) {
   typeLine("seen after fg");
   EXPECT_TRUE(waitForFile(tmux, "viewer.log", "seen after fg\n")) << tmux.readFile("viewer.log");
   ASSERT_TRUE(tmux.waitForText("PIC00002 GIF")) << tmux.capture();
+  EXPECT_EQ(terminalForeground(zantor), processGroup(zantor)) << "the foreground is zantor's again";
   endZantorAtThePrompt();
 }
 
