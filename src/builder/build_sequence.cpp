@@ -1,7 +1,10 @@
 // The build as a pipeline: the scan hands what it made to the sort and the merge.
 #include "builder/build_sequence.h"
 
+#include <new>
+
 #include "builder/directory_scan.h"
+#include "platform/dos_files.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -41,4 +44,15 @@ ScanResult scanForBuild() {
   return scan;
 }
 
-void buildCatalogue(Descriptions descriptions) { sortAndMerge(scanForBuild(), descriptions); }
+void buildCatalogue(Descriptions descriptions) {
+  // The scan, the sort and the merge hold tables that grow with the
+  // directory and the old catalogue. Memory that runs out in any of them
+  // stops the build as a full sort table does: it is said, and the new
+  // catalogue, half written, is abandoned, so the old one stays whole.
+  try {
+    sortAndMerge(scanForBuild(), descriptions);
+  } catch (const std::bad_alloc&) {
+    closeAllFiles();
+    messageOutOfMemory();
+  }
+}
