@@ -66,12 +66,13 @@ void ForegroundChild::giveForeground() {
 
 void ForegroundChild::relayStop() {
   takeForeground();
-  if (inForeground_ && canStopAsJob()) {
+  if (terminal_ >= 0 && canStopAsJob()) {
     stopAsJob();
     // Continued in the background (bg), it waits there until fg.
     waitForForeground(terminal_);
     // Ending: the child is stopped with the rest.
     if (pendingTermination() != 0) return;
+    inForeground_ = tcgetpgrp(terminal_) == getpgrp();
     giveForeground();
   }
   kill(-pid_, SIGCONT);

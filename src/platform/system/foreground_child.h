@@ -24,7 +24,8 @@ class ForegroundChild {
   // for the ending to stop). A stop of the child's group (Ctrl-Z typed at
   // it) stops this process as a shell's job too, so the shell takes the
   // terminal; once continued in the foreground the child has it again and
-  // goes on. Where no shell could continue this process the child is
+  // goes on (also when it stopped because it read the terminal from the
+  // background). Where no shell could continue this process the child is
   // continued at once. Once the child has ended the terminal's foreground
   // is this process's group's again.
   bool wait(int& status);
