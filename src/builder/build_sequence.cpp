@@ -4,7 +4,7 @@
 #include <new>
 
 #include "builder/directory_scan.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "screen/message_box.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/heap_blocks.h"
+#include "platform/system/heap_blocks.h"
 
 // At most `bytes` for the storage of any one such container; negative
 // means no limit (tests).

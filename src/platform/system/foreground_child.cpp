@@ -6,14 +6,12 @@
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/job_stop.h"
-#include "platform/signals.h"
 #include "platform/system/child_groups.h"
+#include "platform/system/signals.h"
 
 namespace {
 
@@ -66,15 +64,15 @@ void ForegroundChild::giveForeground() {
 
 void ForegroundChild::relayStop() {
   takeForeground();
-  if (terminal_ >= 0 && canStopAsJob()) {
-    stopAsJob();
-    // Continued in the background (bg), it waits there until fg.
-    waitForForeground(terminal_);
-    // Ending: the child is stopped with the rest.
-    if (pendingTermination() != 0) return;
-    inForeground_ = tcgetpgrp(terminal_) == getpgrp();
-    giveForeground();
-  }
+  // The stop the terminal makes of a Ctrl-Z: where a shell can continue
+  // this process it stops as a job and returns once continued and in the
+  // foreground (bg leaves it waiting there until fg); elsewhere at once.
+  requestSuspend();
+  runPendingSuspend();
+  // Ending: the child is stopped with the rest.
+  if (pendingTermination() != 0) return;
+  inForeground_ = terminal_ >= 0 && tcgetpgrp(terminal_) == getpgrp();
+  giveForeground();
   kill(-pid_, SIGCONT);
 }
 
