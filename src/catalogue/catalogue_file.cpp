@@ -7,9 +7,9 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
+#include "catalogue/stage_report.h"
 #include "platform/files/dos_files.h"
 #include "platform/system/container_room.h"
-#include "screen/message_box.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ CatalogueEntry newEntry() {
 // the tail, beginning with `entryLine` when the pair read last found no
 // room in the table.
 int outOfMemory(DosFile* file, const char* entryLine = nullptr) {
-  messageOutOfMemory();
+  reportStage(StageReport::outOfMemory);
   if (entryLine == nullptr || addToTail(entryLine))
     keepTail(file);
   else
@@ -89,7 +89,7 @@ int loadCatalogue() {
   // Taken before the reading, so a change made while it reads counts as one.
   catalogue.onDisk = streamIdentity(file);
   if (file == nullptr) {
-    messageNotFound();
+    reportStage(StageReport::notFound);
     closeAllFiles();
     return -1;
   }
@@ -116,7 +116,7 @@ int loadCatalogue() {
   closeFile(file);
   if (readFailed) {
     catalogue.partial = true;
-    messageNotFound();
+    reportStage(StageReport::notFound);
     closeAllFiles();
     return -1;
   }

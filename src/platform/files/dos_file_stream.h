@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/detail/link_resolution.h"
 #include "platform/files/dos_files.h"
 #include "platform/system/signals.h"
 
@@ -99,11 +100,6 @@ void noteOpenSuccess();
 bool flushStream(DosFile* file);
 // Flushes every open write stream (before a child is started).
 void flushAllStreams();
-
-// Follows the links of `path` by the rule into `target`, the file the name
-// stands for (which need not exist). False, with errno set, when a link may
-// not be followed (EACCES) or the links loop (ELOOP).
-bool resolveLinks(const std::string& path, LinkRule links, std::string& target);
 
 // The safe write's parts (safe_write.cpp). With `ceiling`, the new file is a
 // copy of that file and gives no one more access than it does.

@@ -110,6 +110,8 @@ std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit);
 // True once a read or a write on the stream has failed (reaching the end of
 // the data is no failure), so a reader can tell a whole file from a cut one.
 bool streamError(DosFile* file);
+// The file an open stream reads or writes; none for a null stream.
+FileIdentity streamIdentity(DosFile* file);
 
 // Each returns false once any write on the stream has failed.
 bool writeText(DosFile* file, const char* text);
