@@ -2,10 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "browser/stage_messages.h"
 #include "builder/build_sequence.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
   settlePictureDirectory(argv[1]);
+  // The messages in the MessageBox, where the failure keys read them.
+  showStageReportsInMessageBox();
   buildCatalogue(Descriptions::empty);
   setKeySource(nullptr);
   return keys.failures == 0 ? 0 : 1;

@@ -18,12 +18,12 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "platform/pictures/picture_terminal.h"
-#include "platform/signals.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_output.h"
+#include "platform/system/signals.h"
+#include "platform/terminal/sequence_output.h"
+#include "platform/terminal/terminal_display.h"
 #include "support/gif_encoder.h"
 #include "support/scratch_directory.h"
 #include "support/table_fixture.h"
@@ -57,7 +57,7 @@ class PtyPictures : public PictureTerminal {
   }
   TerminalGeometry geometry() override { return TerminalGeometry{CellArea{120, 40}, CellPixels{}}; }
   void write(const std::string& bytes) override {
-    writeToTerminal(descriptor_, bytes.data(), bytes.size());
+    writeWholeSequence(descriptor_, bytes);
     if (bytes.find("38;2;") != std::string::npos || bytes.find("48;2;") != std::string::npos)
       ++pictures;
   }

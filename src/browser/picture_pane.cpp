@@ -12,13 +12,13 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/display.h"
+#include "platform/console/keyboard.h"
 #include "platform/pictures/picture_job.h"
 #include "platform/pictures/picture_terminal.h"
 #include "platform/pictures/terminal_text.h"
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/monotonic_clock.h"
+#include "platform/console/console.h"
+#include "platform/text/cp437.h"
+#include "platform/console/display.h"
+#include "platform/console/keyboard.h"
+#include "platform/system/monotonic_clock.h"
 #include "platform/pictures/picture_job.h"
 #include "platform/pictures/picture_terminal.h"
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/picture_names.h"
+#include "platform/files/picture_names.h"
 
 // The picture entry `n` names: its path and its name on disk (the long
 // name where the entry holds an alias), both empty when it is gone or its

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "catalogue/line_block.h"
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/spill_file.h"
 
 constexpr int ROWS_PER_PAGE = 10;
 constexpr int LINE_SIZE = 80;
@@ -19,6 +20,9 @@ struct CatalogueEntry {
   LineBlock entryBlock;
   LineBlock descriptionBlock;
 };
+
+// The orders the list can show the entries in; the file keeps its own.
+enum class ListOrder { catalogued, byName, byDate, bySize };
 
 // Wide enough for the page of any catalogue that fits in memory.
 struct ListCursor {
@@ -34,7 +38,14 @@ struct CatalogueStore {
   // One mark byte per cell of the table.
   std::vector<unsigned char> markTable;
   int32_t entryCount = 0;
+  // The ListCursor designates a position of the list, not an entry: position
+  // p (page p / 10, row p % 10) shows entry shownOrder[p]. Empty, or left
+  // from a table of another size, the list shows the entries in file order.
   ListCursor listCursor;
+  std::vector<int32_t> shownOrder;
+  // The order the list is in; it outlives a rebuild, which the browser then
+  // orders again.
+  ListOrder listOrder = ListOrder::catalogued;
   int16_t editCount = 0;
   // The table holds edits that no successful save has written: set by every
   // stored edit, cleared by a save that succeeded and when the table is given
@@ -47,6 +58,9 @@ struct CatalogueStore {
   // The lines of the catalogue file for which memory ran out, as read (LF
   // line ends); every save writes them after the table, so none is lost.
   std::string tail;
+  // Where the tail itself finds no room in memory, the lines after it, kept
+  // in a temporary file; every save writes them after the tail.
+  SpillFile tailSpill;
   // The catalogue file could not be read to its end: the table holds only
   // part of it, and writing the table over it would lose the rest.
   bool partial = false;
@@ -60,10 +74,18 @@ extern CatalogueStore catalogue;
 // Gives back every block and starts over as at program start.
 void resetCatalogueStore();
 
-// A new last cell holding `entry`, unmarked; entryCount counts it.
-void appendEntry(CatalogueEntry entry);
+// A new last cell holding `entry` (moved into it), unmarked; entryCount
+// counts it. False when the tables have no room for it (memory ran out):
+// they are as they were, and `entry` keeps its blocks.
+bool appendEntry(CatalogueEntry&& entry);
 // The entry of number n (page n / 10, row n % 10), a cell of the table.
 CatalogueEntry& entryAt(int n);
+// The number of the entry that position `position` of the list shows.
+int shownEntry(int position);
+// The position of the list that shows entry `n`.
+int positionOfEntry(int n);
+// The position the ListCursor designates (page * 10 + row).
+int currentPosition();
 // The entry the ListCursor designates, and its number.
 CatalogueEntry& currentEntry();
 int currentEntryNumber();

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
 #include "platform/pictures/picture_terminal.h"
 
 // Records every write; a write that ends by clearing to the end of the line

@@ -11,9 +11,9 @@
 #include "browser/picture_pane.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/short_alias.h"
+#include "platform/console/console.h"
+#include "platform/console/display.h"
+#include "platform/files/long_named_pictures.h"
 #include "support/catalogue_test.h"
 #include "support/gif_encoder.h"
 #include "support/scratch_directory.h"
@@ -202,7 +202,7 @@ TEST_F(PicturePaneTest, ALongNameShowsInFullInTheTerminalsOwnCharacters) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   const std::string name = "\u5199\u771F 2024 \x1b[2J\x07.gif";  // with a clear and a bell
   writeWholeFile(pictures + name, twoHalvesGif(8, 8, RED, BLUE));
-  const std::string alias = shortAlias(name);
+  const std::string alias = firstAlias(name);
   fillEntryTable({{makeEntryLine(alias.substr(0, alias.find('.'))), makeDescriptionLine("")}});
   DrawnKeys keys(terminal);
   keys.addWhen([&] { return pictureDrawn(); }, 'x');

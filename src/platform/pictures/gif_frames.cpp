@@ -17,7 +17,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/monotonic_clock.h"
+#include "platform/system/monotonic_clock.h"
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include "platform/pictures/gif_frames.h"
 #include "platform/pictures/picture_drawing.h"
 
-// Starts decoding at once. The caller asks whether it is done between its
-// own waits; dropping the job (or abandon) tells the decoding to stop, and
-// the thread ends within one read of the file.
+// Starts decoding at once, on a worker of the system room's pool (every
+// signal blocked in it, joined before the program ends). The caller asks
+// whether it is done between its own waits; dropping the job (or abandon)
+// tells the decoding to stop, and the worker ends within one read of the
+// file or one drawing; dropping never waits for it.
 // Where a job draws its first frame once decoded: as large as fits in the
 // cells of `area` from (column, row), centred.
 struct DrawPlan {
@@ -39,8 +41,10 @@ class PictureJob {
   std::string drawing() const;
   void abandon();
 
+  // What the caller and its worker share: the job's own state alone.
+  struct Shared;
+
  private:
   PictureJob(std::string path, const DrawPlan* plan, DecodeLimits limits);
-  struct Shared;
   std::shared_ptr<Shared> shared_;
 };

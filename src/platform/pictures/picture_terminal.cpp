@@ -7,13 +7,9 @@
 
 #include <memory>
 
-#include "platform/terminal_output.h"
+#include "platform/terminal/sequence_output.h"
 
 namespace {
-
-// ST: ends a DCS (sixel), an APC (kitty) or an OSC (iTerm2) cut short, and
-// aborts a control sequence; on a terminal outside any it does nothing.
-constexpr char SEQUENCE_END[] = "\x1b\\";
 
 class TtyPictureTerminal : public PictureTerminal {
  public:
@@ -41,9 +37,7 @@ class TtyPictureTerminal : public PictureTerminal {
 
   void write(const std::string& bytes) override {
     if (graphics_.protocol == GraphicsProtocol::kitty) kittyUsed_ = true;
-    setOpenSequenceEnd(SEQUENCE_END);
-    writeToTerminal(descriptor_, bytes.data(), bytes.size());
-    setOpenSequenceEnd(nullptr);
+    writeWholeSequence(descriptor_, bytes);
   }
 
  private:

@@ -1,4 +1,12 @@
 // Where pictures are drawn: the terminal's size in cells and pixels, its protocol, and whole writes, behind a seam.
+//
+// The pictures room: GIF pictures themselves, the one room that includes
+// giflib and libchafa. gif_frames.h decodes a file into whole frames within
+// bounds, picture_job.h does so (and draws) on a worker of its own,
+// graphics_choice.h picks the protocol from the environment,
+// picture_drawing.h turns a frame into the terminal's bytes, terminal_text.h
+// converts names for the cells beside a picture; this header is the seam the
+// bytes go through. It uses terminal, console, system and text.
 #pragma once
 
 #include <string>

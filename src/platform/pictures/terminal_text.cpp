@@ -3,8 +3,8 @@
 
 #include <cwchar>
 
-#include "platform/cp437.h"
-#include "platform/utf8_decoder.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8_decoder.h"
 
 namespace {
 

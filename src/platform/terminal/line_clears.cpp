@@ -3,7 +3,7 @@
 // ncurses reads them from the terminal's description at every update, so
 // taking them out of it is enough; they are put back as they were.
 #define NCURSES_WIDECHAR 1
-#include "platform/terminal/line_clears.h"
+#include "platform/terminal/detail/line_clears.h"
 
 #include <curses.h>
 #include <term.h>
