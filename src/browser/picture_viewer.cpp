@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "platform/console/console.h"
-#include "platform/text/cp437.h"
 #include "platform/console/display.h"
 #include "platform/console/keyboard.h"
-#include "platform/system/monotonic_clock.h"
 #include "platform/pictures/picture_job.h"
 #include "platform/pictures/picture_terminal.h"
+#include "platform/system/monotonic_clock.h"
 #include "platform/system/signals.h"
+#include "platform/text/cp437.h"
 
 namespace {
 
