@@ -12,7 +12,7 @@ void printUsageText() {
       "\n"
       "ZANTOR keeps a catalogue of the GIF pictures in the directory DIR (the\n"
       "current directory when DIR is left out) and lets you browse it in the\n"
-      "terminal (80x25 at least), describe each picture, and show marked pictures\n"
+      "terminal (80x24 at least), describe each picture, and show marked pictures\n"
       "through a viewer of your choice. Options end at \"--\": zantor -- -pics.\n"
       "\n"
       "Files: ZANTOR.CAT, the catalogue (CP437 text, CR LF line ends), and\n"

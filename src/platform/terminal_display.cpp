@@ -23,12 +23,12 @@
 #include "platform/job_stop.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signals.h"
+#include "platform/terminal/screen_geometry.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_setup.h"
 
 namespace {
 
-constexpr char SIZE_NOTICE[] = "ZANTOR needs a terminal of 80 columns and 25 rows.";
 constexpr long long WORK_FLUSH_INTERVAL_MS = 20;
 // The terminal's bracketed paste mode: a paste comes between ESC [ 200 ~ and
 // ESC [ 201 ~, so the key decoder can tell it from typing. On in full-screen
@@ -244,7 +244,8 @@ void TerminalDisplay::takeTerminalSize() {
   if (ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
   }
-  sizeNotice_ = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
+  geometry_ = screenGeometry(LINES, COLS);
+  sizeNotice_ = !geometry_.fits;
 }
 
 short TerminalDisplay::colourPair(int foreground, int background) {
@@ -292,18 +293,19 @@ void TerminalDisplay::drawWholeModel() {
 void TerminalDisplay::showSizeNotice() {
   sendHeldReset();
   werase(stdscr);
-  mvaddnstr(0, 0, SIZE_NOTICE, COLS);
+  mvaddnstr(0, 0, SIZE_NOTICE_TEXT, COLS);
   if (shownCursorShape_ != CURSOR_HIDDEN) curs_set(0);
   shownCursorShape_ = CURSOR_HIDDEN;
   shownValid_ = false;
 }
 
 void TerminalDisplay::drawChangedCells(const ConsoleState& model) {
-  for (int row = 0; row < SCREEN_ROWS; ++row) {
+  // Rows the terminal leaves out are neither drawn nor noted as shown.
+  for (int row = geometry_.hiddenTopRows; row < SCREEN_ROWS; ++row) {
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       const ScreenCell& cell = model.cells[row][column];
       if (shownValid_ && sameCell(shown_[row][column], cell)) continue;
-      drawCell(row, column, cell);
+      drawCell(geometry_.terminalRowOf(row + 1), column, cell);
       shown_[row][column] = cell;
     }
   }
@@ -317,7 +319,9 @@ void TerminalDisplay::placeCursor(const ConsoleState& model) {
   int row = model.cursorRow >= 1 && model.cursorRow <= SCREEN_ROWS ? model.cursorRow : 1;
   int column =
       model.cursorColumn >= 1 && model.cursorColumn <= SCREEN_COLUMNS ? model.cursorColumn : 1;
-  move(row - 1, column - 1);
+  // A cursor on a row left out stands on the first row shown.
+  const int terminalRow = geometry_.terminalRowOf(row);
+  move(terminalRow < 0 ? 0 : terminalRow, column - 1);
 }
 
 void TerminalDisplay::flush(const ConsoleState& model) {

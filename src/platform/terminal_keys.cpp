@@ -18,14 +18,22 @@ bool TerminalKeys::readAvailable() {
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
   if (count <= 0) return false;
   std::vector<int> codes;
+  const bool pastingBefore = decoder_.pasting();
   for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i], codes);
   if (display_ != nullptr && display_->showingSizeNotice()) {
-    // Keys typed blind are dropped, begun ones too. A paste's markers are
-    // kept (its text is not), so the rest of a paste begun is never keys.
-    // A Ctrl-Z still stops the program.
+    // Keys typed blind are dropped, begun ones too, with one beep for what
+    // one read brought, so that nothing typed vanishes unheard. A paste's
+    // markers are kept (its text is not), so the rest of a paste begun is
+    // never keys; it beeps once, where it begins. A Ctrl-Z still stops the
+    // program.
     if (std::find(codes.begin(), codes.end(), SUSPEND_REQUEST) != codes.end()) requestSuspend();
+    const bool typed = std::any_of(codes.begin(), codes.end(), [&](int code) {
+      return code == PASTE_BEGIN ||
+             (!pastingBefore && code != PASTE_END && code != SUSPEND_REQUEST);
+    });
     std::erase_if(codes, [](int code) { return code != PASTE_BEGIN && code != PASTE_END; });
     if (!decoder_.pasting()) decoder_ = KeyDecoder{};
+    if (typed) display_->ringBell();
   }
   codes_.insert(codes_.end(), codes.begin(), codes.end());
   lastByteMs_ = monotonicMilliseconds();

@@ -19,7 +19,8 @@ class TerminalKeys : public KeySource {
   // Waits on the terminal and the signal self-pipe together: a lone ESC is
   // ended after KEY_BYTE_WAIT_MS (a paste cut off after PASTE_BYTE_WAIT_MS),
   // a signal wakes it at once (a termination then runs), a resize redraws.
-  // While the size notice shows, keys wait and bytes typed are dropped (a
+  // While the size notice shows, keys wait and bytes typed are dropped, with
+  // one bell for each read that brought any (a
   // paste keeps its markers, its text dropped). A Ctrl-Z typed is no key:
   // it asks for a stop (requestSuspend), and a stop asked for is run here
   // (runPendingSuspend) once no key or paste is half read; the wait goes on

@@ -1,0 +1,64 @@
+// End to end in tmux: the everyday terminal window of 80x24, the help and quit keys, the mouse.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/session_steps.h"
+#include "e2e/tmux_session.h"
+#include "support/catalogue_fixture.h"
+
+namespace {
+
+// zantor on "pics" holding 25 pairs, browsed to page 1 with a mark, the
+// editor open on the current entry with "abc" typed.
+void browseAndType(TmuxSession& tmux) {
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueText(25));
+  // Relative, so both runs show the same directory.
+  tmux.start(TmuxSession::zantorCommand({"pics"}));
+  ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+  tmux.sendKeys({"PageDown", "Down", "Down", "Space", "Down", "e", "a", "b", "c"});
+  ASSERT_TRUE(tmux.waitForScreen([](const std::string& screen) {
+    return screen.find("\u221a PIC00012 GIF") != std::string::npos &&
+           screen.find("           abc") != std::string::npos;
+  })) << tmux.capture();
+}
+
+}  // namespace
+
+// The same catalogue and keys at 80x25 and at 80x24: the smaller window
+// shows rows 2-25 of the larger one, cell by cell with their attributes,
+// the cursor one row higher; the title row alone is left out.
+TEST(TerminalWindowEndToEnd, TwentyFourRowsShowRowsTwoToTwentyFiveOfTheFullScreen) {
+  TmuxSession full;
+  TmuxSession small(TmuxSession::Options{80, 24});
+  browseAndType(full);
+  browseAndType(small);
+
+  const std::vector<std::string> fullRows = rowsWithLooks(full.captureWithAttributes());
+  const std::vector<std::string> smallRows = rowsWithLooks(small.captureWithAttributes());
+  ASSERT_EQ(fullRows.size(), 25u) << full.capture();
+  ASSERT_EQ(smallRows.size(), 24u) << small.capture();
+  EXPECT_NE(fullRows[0].find("ZANTOR v1.0"), std::string::npos);
+  for (int row = 0; row < 24; ++row)
+    EXPECT_EQ(smallRows[row], fullRows[row + 1]) << "row " << row + 1 << " of 24";
+  EXPECT_EQ(small.paneFormat("#{cursor_flag} #{cursor_x}"),
+            full.paneFormat("#{cursor_flag} #{cursor_x}"));
+  EXPECT_EQ(std::stoi(small.paneFormat("#{cursor_y}")),
+            std::stoi(full.paneFormat("#{cursor_y}")) - 1);
+
+  // Growing the small window to 25 rows brings the title row back.
+  small.resize(80, 25);
+  ASSERT_TRUE(small.waitForScreen([&](const std::string&) {
+    return rowsWithLooks(small.captureWithAttributes()) == fullRows;
+  })) << small.capture();
+  for (TmuxSession* tmux : {&full, &small}) {
+    tmux->sendKeys({"Enter", "Escape"});
+    ASSERT_TRUE(tmux->waitForText("Save changes to ZANTOR.CAT?")) << tmux->capture();
+    tmux->sendKeys({"n"});
+    ASSERT_TRUE(tmux->waitForExit()) << tmux->capture();
+    EXPECT_EQ(tmux->exitStatus(), 0);
+  }
+}
