@@ -24,7 +24,7 @@ void printUsageText() {
       "Keys: Up, Down, Page Up, Page Down, Home, End move; / finds a picture by the\n"
       "start of its name; Space marks a picture; Enter shows the current and the\n"
       "marked pictures; E writes a description; W saves the catalogue; B builds it\n"
-      "anew; P prints it; Ctrl-Z suspends; Esc ends.\n"
+      "anew; P prints it; ? or F1 lists every key; Ctrl-Z suspends; Esc or q ends.\n"
       "\n"
       "Options: -h, --help prints this text; --version prints the version;\n"
       "/? prints the short help text.\n"

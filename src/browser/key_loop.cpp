@@ -3,6 +3,7 @@
 
 #include "browser/description_editor.h"
 #include "browser/find_command.h"
+#include "browser/help_screen.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
@@ -76,6 +77,14 @@ Next printCommand() {
   return redrawAll();
 }
 
+Next helpCommand() {
+  showHelpScreen();
+  return redrawAll();
+}
+
+// q and Q end the run as Esc does: a terminal user's usual way out.
+Next quitCommand() { return Next::leave; }
+
 // A failed save has shown its message and left the file as it was: its edits
 // stay counted, so the exit question still offers to save them.
 Next writeCommand() {
@@ -145,12 +154,14 @@ struct KeyCommand {
 const KeyCommand ORDINARY_KEYS[] = {
     {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
     {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},
+    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},    {'?', helpCommand},
+    {'q', quitCommand},       {'Q', quitCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {
     {KEY_HOME, homeKey},          {KEY_END, endKey}, {KEY_PAGE_UP, pageUpKey},
     {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey},   {KEY_DOWN, downKey},
+    {KEY_F1, helpCommand},
 };
 
 // A key without a command: the error beep, and the highlight as after every key.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/key_help.h"
 #include "browser/key_loop.h"
 #include "browser/key_loop_fixture.h"
 #include "browser/page_list.h"
@@ -148,13 +149,13 @@ TEST_F(KeyLoopTest, SpaceTogglesTheMark) {
 TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
   start(15, {1, 2});
   int expectedBeeps = 0;
-  const int extended[] = {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1, KEY_F10, KEY_F11,
-                          KEY_F12,  74,        76,         78,         70,     82};
+  const int extended[] = {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1 + 1, KEY_F10, KEY_F11,
+                          KEY_F12,  74,        76,         78,         70,         82};
   for (int scanCode : extended) {
     keys.addExtended(scanCode);
     ++expectedBeeps;
   }
-  const int ordinary[] = {1, 9, 8, 'A', 'q', 'Z', '0', 'x'};
+  const int ordinary[] = {1, 9, 8, 'A', 'Z', '0', 'x', '!'};
   for (int code : ordinary) {
     keys.add(code);
     ++expectedBeeps;
@@ -172,6 +173,70 @@ TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
   expectHighlightAtCursor();
   EXPECT_FALSE(listRedrawn());
   EXPECT_TRUE(log.messages.empty());
+}
+
+// q and Q end the loop as Esc does: the keys after them are left unread.
+TEST_F(KeyLoopTest, QuitKeysEndTheLoopAsEscDoes) {
+  for (int key : {'q', 'Q'}) {
+    SCOPED_TRACE(static_cast<char>(key));
+    start(15, {1, 2});
+    keys.add(key);
+    keys.addExtended(KEY_DOWN);
+    runKeyLoop();
+    EXPECT_FALSE(keys.empty()) << "the loop went on reading after the quit key";
+    EXPECT_EQ(currentEntryNumber(), 12);
+    EXPECT_TRUE(speaker.events.empty());
+    keys = ScriptedKeys{};
+  }
+}
+
+// ? and F1 show every row of the key table in the list area, the frame
+// kept; any key goes back (an extended key whole, no beep), and the list is
+// drawn again with the highlight where it was.
+TEST_F(KeyLoopTest, HelpKeysShowEveryKeyUntilAKey) {
+  for (bool f1 : {false, true}) {
+    SCOPED_TRACE(f1 ? "F1" : "?");
+    start(15, {1, 2});
+    if (f1) {
+      keys.addExtended(KEY_F1);
+    } else {
+      keys.add('?');
+    }
+    keys.atNextKey([&] {
+      std::string shown;
+      for (int row = 3; row <= 22; ++row) shown += screenRow(row) + "\n";
+      EXPECT_EQ(screenRow(3).substr(0, 6), "  Keys");
+      int row = 4;
+      for (const KeyHelp& help : keyHelp()) {
+        const std::string keysText = help.keys, whatText = help.what;
+        EXPECT_EQ(screenText(3, row, static_cast<int>(keysText.size())), keysText) << shown;
+        EXPECT_EQ(attributeAt(3, row), 15);
+        EXPECT_EQ(screenText(23, row, static_cast<int>(whatText.size())), whatText) << shown;
+        EXPECT_EQ(attributeAt(23, row), 7);
+        ++row;
+      }
+      EXPECT_NE(shown.find("Esc, q, Q"), std::string::npos);
+      EXPECT_NE(screenRow(22).find("Press any key"), std::string::npos);
+      EXPECT_EQ(screenRow(24).substr(0, 12), "  Edit entry") << "the frame stays";
+    });
+    keys.addExtended(KEY_PAGE_DOWN);  // goes back, and is no movement
+    run();
+    EXPECT_EQ(currentEntryNumber(), 12);
+    EXPECT_TRUE(speaker.events.empty());
+    EXPECT_TRUE(listRedrawn());
+    EXPECT_EQ(screenRow(3).substr(2, 8), "PIC00010");
+    expectHighlightAtCursor();
+  }
+}
+
+// The key table fits the help screen: every row within its columns, and
+// all rows in the list area with the heading and the key wait.
+TEST(KeyHelpTable, FitsTheHelpScreen) {
+  EXPECT_LE(keyHelp().size(), 18u);
+  for (const KeyHelp& help : keyHelp()) {
+    EXPECT_LE(std::string(help.keys).size(), 19u) << help.keys;
+    EXPECT_LE(std::string(help.what).size(), 58u) << help.what;
+  }
 }
 
 // A paste in the list is never read as keys (its "b" would rebuild, its "e"

@@ -62,3 +62,36 @@ TEST(TerminalWindowEndToEnd, TwentyFourRowsShowRowsTwoToTwentyFiveOfTheFullScree
     EXPECT_EQ(tmux->exitStatus(), 0);
   }
 }
+
+// ? and F1 show the keys over the list and any key goes back; q typed in
+// the editor is a letter of the description; Q then ends the run through
+// the save question; a fresh run ends on q at once.
+TEST(TerminalWindowEndToEnd, HelpKeysShowTheKeysAndQuitKeysEndTheRun) {
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueText(3));
+  // Two runs, one after the other ("exec " left out of the first).
+  tmux.start(TmuxSession::zantorCommand({"pics"}).substr(5) + "; " +
+             TmuxSession::zantorCommand({"pics"}));
+  ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+  EXPECT_NE(tmux.row(24).find("Print ? Help  003 GIF(s) found"), std::string::npos);
+  for (const char* key : {"?", "F1"}) {
+    tmux.sendKeys({key});
+    ASSERT_TRUE(tmux.waitForText("Esc, q, Q")) << key << "\n" << tmux.capture();
+    EXPECT_EQ(tmux.capture().find("PIC00000 GIF"), std::string::npos) << tmux.capture();
+    tmux.sendKeys({"x"});
+    ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << key << "\n" << tmux.capture();
+  }
+  tmux.sendKeys({"e", "q", "Q", "Enter"});
+  ASSERT_TRUE(tmux.waitForText("           qQ")) << tmux.capture();
+  tmux.sendKeys({"Q"});
+  ASSERT_TRUE(tmux.waitForText("Save changes to ZANTOR.CAT?")) << tmux.capture();
+  tmux.sendKeys({"n"});
+  // The second run, on the file as it was: q ends it without a question.
+  ASSERT_TRUE(tmux.waitForGone("Save changes")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("Picture number 0")) << tmux.capture();
+  tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueText(3));
+}
