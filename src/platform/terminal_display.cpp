@@ -35,6 +35,11 @@ constexpr long long WORK_FLUSH_INTERVAL_MS = 20;
 // mode only: a viewer, and the shell afterwards, get pastes as they expect.
 constexpr char BRACKETED_PASTE_ON[] = "\x1b[?2004h";
 constexpr char BRACKETED_PASTE_OFF[] = "\x1b[?2004l";
+// Mouse reports, on in full-screen mode only, as bracketed paste is: presses
+// and releases of the buttons and the wheel (1000), reported in the SGR form
+// (1006) where the terminal has it, in the old X10 form elsewhere.
+constexpr char MOUSE_ON[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1000l";
 
 // PC colour numbers (blue first) as curses numbers (red first).
 constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -202,6 +207,7 @@ void TerminalDisplay::enterFullScreen(const ConsoleState& model) {
   lastFlushMs_ = 0;
   flush(model);
   writeToTerminal(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
+  writeToTerminal(descriptor_, MOUSE_ON, sizeof MOUSE_ON - 1);
 }
 
 void TerminalDisplay::giveTerminalBack() {
@@ -210,6 +216,7 @@ void TerminalDisplay::giveTerminalBack() {
   const std::string held = std::exchange(heldReset_, std::string());
   writeToTerminal(descriptor_, held.data(), held.size());
   writeToTerminal(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
+  writeToTerminal(descriptor_, MOUSE_OFF, sizeof MOUSE_OFF - 1);
   // A visible cursor and the normal screen, then the modes as found.
   endwin();
   deliver();

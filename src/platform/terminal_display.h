@@ -58,7 +58,8 @@ class TerminalDisplay : public Display {
   std::string holdBackReset();
   // Puts a held reset ahead of what ncurses composes next.
   void sendHeldReset();
-  // Bracketed paste off, the cursor visible, the normal screen, the modes as found.
+  // Bracketed paste and mouse reports off, the cursor visible, the normal
+  // screen, the modes as found.
   void giveTerminalBack();
   void restoreFoundModes();
   void takeTerminalSize();

@@ -35,8 +35,31 @@ bool TerminalKeys::readAvailable() {
     if (!decoder_.pasting()) decoder_ = KeyDecoder{};
     if (typed) display_->ringBell();
   }
+  std::erase_if(codes, [&](int& code) { return isMouseCode(code) && !placeMouse(code); });
   codes_.insert(codes_.end(), codes.begin(), codes.end());
   lastByteMs_ = monotonicMilliseconds();
+  return true;
+}
+
+bool TerminalKeys::placeMouse(int& code) {
+  MouseEvent event = mouseEventOf(code);
+  if (display_ != nullptr) {
+    // The terminal's rows are 1-based here, the geometry's 0-based.
+    event.row = display_->geometry().modelRowAt(event.row - 1);
+    if (event.row == 0 || event.column > SCREEN_COLUMNS) return false;
+  }
+  if (event.action == MouseAction::click) {
+    const long long now = monotonicMilliseconds();
+    const int click = mouseCode(event);
+    if (click == lastClick_ && now - lastClickMs_ <= DOUBLE_CLICK_MS) {
+      event.action = MouseAction::doubleClick;
+      lastClick_ = 0;
+    } else {
+      lastClick_ = click;
+      lastClickMs_ = now;
+    }
+  }
+  code = mouseCode(event);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "browser/key_help.h"
 #include "browser/key_loop.h"
 #include "browser/key_loop_fixture.h"
+#include "browser/outside_commands.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
@@ -350,6 +351,83 @@ TEST_F(KeyLoopTest, EnterViewsAndClearsEveryMark) {
   EXPECT_TRUE(listRedrawn());
   expectHighlightAtCursor();
   EXPECT_EQ(screenRow(3)[0], ' ');
+}
+
+// Enter, B and P as stand-ins that note what they were asked.
+class NotedCommands : public OutsideCommands {
+ public:
+  bool viewMarked() override {
+    viewed.push_back(currentEntryNumber());
+    for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = UNMARKED;
+    return true;
+  }
+  bool rebuild() override { return false; }
+  void print() override { ++prints; }
+  std::vector<int> viewed;
+  int prints = 0;
+};
+
+int mouseAt(MouseAction action, int column, int row) {
+  return mouseCode(MouseEvent{action, column, row});
+}
+
+// The mouse in the list: a click on an entry's line or its description makes
+// it current, a double click views it, the wheel moves three entries, a
+// click on a command word runs that command (Exit ends the loop), and a
+// click anywhere else, beyond the last entry included, does nothing. No
+// mouse action beeps.
+TEST_F(KeyLoopTest, MouseClicksTheWheelAndTheCommandBar) {
+  NotedCommands commands;
+  setOutsideCommands(&commands);
+  start(25, {1, 2});
+  struct Step {
+    int code;
+    int current;  // the current entry afterwards
+  } steps[] = {
+      {mouseAt(MouseAction::click, 40, 12), 14},        // entry row 4's description
+      {mouseAt(MouseAction::click, 1, 3), 10},          // entry row 0's line, its mark column
+      {mouseAt(MouseAction::click, 70, 13), 15},        // the first click of a double click
+      {mouseAt(MouseAction::doubleClick, 70, 13), 15},  // views it
+      {mouseAt(MouseAction::wheelDown, 5, 5), 18},
+      {mouseAt(MouseAction::wheelDown, 5, 5), 21},  // onto the next page
+      {mouseAt(MouseAction::wheelDown, 5, 5), 24},  // the last entry
+      {mouseAt(MouseAction::wheelDown, 5, 5), 24},
+      {mouseAt(MouseAction::click, 10, 20), 24},  // below the last entry of the page
+      {mouseAt(MouseAction::click, 10, 23), 24},  // the double line
+      {mouseAt(MouseAction::click, 60, 25), 24},  // the directory
+      {mouseAt(MouseAction::click, 14, 24), 24},  // between two words
+      {mouseAt(MouseAction::wheelUp, 5, 5), 21},
+      {mouseAt(MouseAction::click, 20, 25), 21},  // Select
+      {mouseAt(MouseAction::click, 53, 24), 21},  // Print
+  };
+  for (const Step& step : steps) {
+    keys.add(step.code);
+    keys.atNextKey([&, step] { EXPECT_EQ(currentEntryNumber(), step.current) << step.code; });
+  }
+  keys.add(mouseAt(MouseAction::click, 8, 25));  // Exit
+  keys.addExtended(KEY_DOWN);
+  runKeyLoop();
+  EXPECT_FALSE(keys.empty()) << "Exit did not end the loop";
+  EXPECT_EQ(commands.viewed, (std::vector<int>{15}));
+  EXPECT_EQ(commands.prints, 1);
+  EXPECT_EQ(catalogue.markTable[21], MARKED);
+  EXPECT_TRUE(speaker.events.empty());
+  expectHighlightAtCursor();
+  setOutsideCommands(nullptr);
+}
+
+// In the editor a mouse action is no key: it types nothing and ends nothing.
+TEST_F(KeyLoopTest, MouseActionsAreNoKeysInTheEditor) {
+  start(3);
+  keys.add('E');
+  keys.add(mouseAt(MouseAction::click, 5, 3));
+  keys.add('a');
+  keys.add(mouseAt(MouseAction::wheelDown, 5, 3));
+  keys.add(mouseAt(MouseAction::doubleClick, 5, 3));
+  keys.add(KEY_ENTER);
+  run();
+  EXPECT_STREQ(entryAt(0).descriptionBlock, "         a\n");
+  EXPECT_EQ(currentEntryNumber(), 0);
 }
 
 // Enter without a viewer batch file shows nothing, so it leaves the marks as

@@ -23,11 +23,15 @@
 namespace {
 
 // Columns 61 to 68 of row 24 for a count: its last digit at column 67,
-// three digits zero-filled or as many as it has, blanks to its left.
+// three digits zero-filled or as many as it has, blanks to its left, and
+// the end of the help's "? Help" before them while the count has no more
+// than four digits.
 std::string countCells(int count) {
   char text[16];
   const int width = std::snprintf(text, sizeof text, "%03d", count);
-  return std::string(7 - width, ' ') + text + " ";
+  std::string cells = std::string(7 - width, ' ') + text + " ";
+  if (width <= 4) cells.replace(0, 2, "lp");
+  return cells;
 }
 
 // The printout of `entries` pairs of catalogueText, in CR LF, with a form

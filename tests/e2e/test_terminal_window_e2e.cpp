@@ -95,3 +95,47 @@ TEST(TerminalWindowEndToEnd, HelpKeysShowTheKeysAndQuitKeysEndTheRun) {
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueText(3));
 }
+
+// The mouse at 80x24, where the model's rows stand one terminal row higher:
+// a click on a description makes its entry current, the wheel moves three
+// entries, a double click on an entry's line views the marked pictures and
+// it. Mouse reports are on in full-screen mode only: off while the viewer
+// runs, on again afterwards, and off after the end.
+TEST(TerminalWindowEndToEnd, MouseClicksTheWheelAndADoubleClick) {
+  TmuxSession tmux(TmuxSession::Options{80, 24});
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueText(12));
+  writeCataloguePictures(tmux.path("pics/"), 12);
+  tmux.writeFile("ZANTORV.BAT", "@echo %1 >> viewed.log\r\necho VIEWING %1\r\nread answer\r\n");
+  tmux.start(TmuxSession::zantorCommand({"pics"}));
+  ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+  const std::string mouseModes = "#{mouse_standard_flag}#{mouse_sgr_flag}";
+  EXPECT_EQ(tmux.paneFormat(mouseModes), "11");
+
+  // Entry 2's description is the model's row 8, the terminal's row 7.
+  tmux.sendText("\x1b[<0;30;7M\x1b[<0;30;7m");
+  tmux.sendKeys({"Space"});
+  ASSERT_TRUE(tmux.waitForText("\u221a PIC00002 GIF")) << tmux.capture();
+  tmux.sendText("\x1b[<65;30;7M");  // the wheel, down: entry 5
+  tmux.sendKeys({"Space"});
+  ASSERT_TRUE(tmux.waitForText("\u221a PIC00005 GIF")) << tmux.capture();
+  tmux.sendText("\x1b[<64;30;7M\x1b[<64;30;7M");  // up twice: entry 0, not beyond
+  tmux.sendKeys({"Space"});
+  ASSERT_TRUE(tmux.waitForText("\u221a PIC00000 GIF")) << tmux.capture();
+  // The old form: entry 7's line is the terminal's row 16 (X10 adds 32).
+  tmux.sendText("\x1b[M +0\x1b[M#+0\x1b[M +0\x1b[M#+0");
+
+  for (const char* picture : {"PIC00000", "PIC00002", "PIC00005", "PIC00007"}) {
+    ASSERT_TRUE(tmux.waitForText(std::string("VIEWING pics/") + picture + ".GIF"))
+        << picture << "\n"
+        << tmux.capture();
+    EXPECT_EQ(tmux.paneFormat(mouseModes), "00") << "mouse reports are off for the viewer";
+    tmux.sendKeys({"Enter"});
+  }
+  ASSERT_TRUE(tmux.waitForText("PIC00009 GIF")) << tmux.capture();
+  EXPECT_EQ(tmux.paneFormat(mouseModes), "11");
+  EXPECT_EQ(tmux.readFile("viewed.log"),
+            "pics/PIC00000.GIF\npics/PIC00002.GIF\npics/PIC00005.GIF\npics/PIC00007.GIF\n");
+  endZantor(tmux);
+  EXPECT_EQ(tmux.paneFormat(mouseModes), "00");
+}

@@ -35,6 +35,16 @@ bool isTableScanCode(int code) {
   return code >= KEY_F1 && code <= KEY_F10;
 }
 
+// A mouse report: a click or a turn of the wheel at a place on the screen
+// (the decoder knows no double click: that takes the clock).
+bool isDecodedMouseCode(int code) {
+  if (!isMouseCode(code)) return false;
+  const MouseEvent event = mouseEventOf(code);
+  return (event.action == MouseAction::click || event.action == MouseAction::wheelUp ||
+          event.action == MouseAction::wheelDown) &&
+         event.column >= 1 && event.row >= 1 && mouseCode(event) == code;
+}
+
 // A code read alone: the control keys (Ctrl-A to Ctrl-Y with Backspace, Tab
 // and Enter among them, Esc, and the four control codes above it that
 // Ctrl-\ Ctrl-] Ctrl-^ Ctrl-_ send), printable ASCII, CP437's upper half, and
@@ -42,7 +52,7 @@ bool isTableScanCode(int code) {
 // pasted text only).
 bool isTableCode(int code) {
   return (code >= 1 && code <= 0x7E && code != CTRL_Z) || (code >= 0x80 && code <= 0xFF) ||
-         code == SUSPEND_REQUEST;
+         code == SUSPEND_REQUEST || isDecodedMouseCode(code);
 }
 
 // A paste from PASTE_BEGIN at `at` to its PASTE_END, which it must have, with

@@ -169,8 +169,19 @@ class CheckingKeys : public KeySource {
     switch (reader_) {
       case Reader::loop:
         return commandKey();
-      case Reader::loopScanCode:
+      case Reader::loopScanCode: {
         checkBrowserState("before an extended key's scan code");
+        const int code = input.next();
+        reader_ = code == KEY_F1 ? Reader::helpWait : Reader::loop;
+        return code;
+      }
+      case Reader::helpWait: {
+        // Any key ends the help screen; the page list comes back.
+        const int code = input.next();
+        reader_ = code == 0 ? Reader::helpScanCode : Reader::loop;
+        return code;
+      }
+      case Reader::helpScanCode:
         reader_ = Reader::loop;
         return input.next();
       case Reader::lineInput: {
@@ -220,7 +231,9 @@ class CheckingKeys : public KeySource {
     findInputScanCode,
     afterLineInput,
     reminderAnswer,
-    reminderScanCode
+    reminderScanCode,
+    helpWait,
+    helpScanCode
   };
 
   int commandKey() {
@@ -233,6 +246,7 @@ class CheckingKeys : public KeySource {
     if (code == 0) reader_ = Reader::loopScanCode;
     if (code == 'E' || code == 'e') reader_ = Reader::lineInput;
     if (code == '/') reader_ = Reader::findInput;
+    if (code == '?') reader_ = Reader::helpWait;
     return code;
   }
 
