@@ -12,6 +12,7 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/line_input.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
@@ -38,6 +39,8 @@ int runOnTerminal(const char* directory) {
   setTerminationHandler(endOnTermination);
   // A paste where keys are read is dropped with the error beep.
   setPasteRefusal(errorBeep);
+  // So does a character typed that a line cannot take.
+  setTypingRefusal(errorBeep);
   runProgram(directory);
   closeTerminal();
   return 0;

@@ -238,13 +238,13 @@ void KeyDecoder::feedGround(unsigned char byte, std::vector<int>& codes) {
 
 // False when the byte cannot continue the character begun: the character
 // is dropped, and the byte is the caller's to decode afresh. A character
-// CP437 lacks is no key.
+// CP437 lacks is no key, but is told apart from nothing.
 bool KeyDecoder::continueUtf8(unsigned char byte, std::vector<int>& codes) {
   const Utf8Decoder::Step step = utf8_.feed(byte);
   if (step == Utf8Decoder::Step::interrupted) return false;
   if (step != Utf8Decoder::Step::character) return true;
   const int key = unicodeToCp437Key(utf8_.character());
-  if (key >= 0) codes.push_back(key);
+  codes.push_back(key >= 0 ? key : CHARACTER_NOT_IN_CODE_PAGE);
   return true;
 }
 

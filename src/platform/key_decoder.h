@@ -16,6 +16,12 @@ constexpr int KEY_UNKNOWN_SEQUENCE = 0xFE;
 // as a shell's job. A Ctrl-Z inside a paste is pasted text (26).
 constexpr int SUSPEND_REQUEST = 0x102;
 
+// What a typed character gives that CP437 cannot hold (a dash, a check
+// mark, any non-Latin letter, or a character CP437 shows only as a picture):
+// no key, but a character the catalogue cannot take, so that typing can
+// refuse it audibly. Inside a paste, the same.
+constexpr int CHARACTER_NOT_IN_CODE_PAGE = 0x103;
+
 // How long a lone ESC, or an escape sequence or UTF-8 character begun, waits
 // for its next byte before it is ended.
 constexpr int KEY_BYTE_WAIT_MS = 25;
@@ -35,8 +41,8 @@ constexpr int PASTE_BYTE_WAIT_MS = 1000;
 //   KEY_UNKNOWN_SEQUENCE; so does a longer sequence broken off.
 // - 127 and 8 give 8; NUL is ignored; Ctrl-Z (26) gives SUSPEND_REQUEST;
 //   other bytes below 0x80 are themselves.
-// - UTF-8 is decoded and mapped through CP437's upper half; characters it
-//   lacks are ignored. A broken UTF-8 sequence (a lead byte not followed by
+// - UTF-8 is decoded and mapped through CP437's upper half; a character it
+//   lacks gives CHARACTER_NOT_IN_CODE_PAGE. A broken UTF-8 sequence (a lead byte not followed by
 //   enough continuation bytes, a stray continuation byte, an overlong form, a
 //   surrogate) is dropped; only its own bytes are lost.
 // - Mouse reports: SGR (ESC [ < b ; x ; y M, or m on release) and the old

@@ -139,3 +139,25 @@ TEST(TerminalWindowEndToEnd, MouseClicksTheWheelAndADoubleClick) {
   endZantor(tmux);
   EXPECT_EQ(tmux.paneFormat(mouseModes), "00");
 }
+
+// Characters CP437 lacks, typed in the editor, ring the bell and are not
+// stored; ZANTOR.CAT, saved, holds the rest in CP437.
+TEST(TerminalWindowEndToEnd, CharactersTheCatalogueCannotHoldRingAndAreNotStored) {
+  TmuxSession tmux;
+  ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+  tmux.writeFile("pics/ZANTOR.CAT", catalogueText(2));
+  tmux.start(TmuxSession::zantorCommand({"pics"}));
+  ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+  ASSERT_EQ(tmux.paneFormat("#{window_bell_flag}"), "0");
+  tmux.sendKeys({"e"});
+  tmux.sendText("caf\u00e9 \u2014 \u2713ok");
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("           caf\u00e9  ok")) << tmux.capture();
+  EXPECT_TRUE(tmux.waitForScreen([&](const std::string&) {
+    return tmux.paneFormat("#{window_bell_flag}") == "1";
+  })) << "no bell for the characters left out";
+  tmux.sendKeys({"w"});
+  EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.CAT", catalogueTextTyped(2, {{0, "caf\x82  ok"}})))
+      << tmux.readFile("pics/ZANTOR.CAT");
+  endZantor(tmux);
+}

@@ -52,14 +52,14 @@ bool isDecodedMouseCode(int code) {
 // pasted text only).
 bool isTableCode(int code) {
   return (code >= 1 && code <= 0x7E && code != CTRL_Z) || (code >= 0x80 && code <= 0xFF) ||
-         code == SUSPEND_REQUEST || isDecodedMouseCode(code);
+         code == SUSPEND_REQUEST || code == CHARACTER_NOT_IN_CODE_PAGE || isDecodedMouseCode(code);
 }
 
 // A paste from PASTE_BEGIN at `at` to its PASTE_END, which it must have, with
 // only characters between; gives the index of the end.
 std::size_t skipPaste(const std::vector<int>& codes, std::size_t at, const char* when) {
   for (++at; at < codes.size() && codes[at] != PASTE_END; ++at) {
-    if (codes[at] < 1 || codes[at] > 0xFF)
+    if ((codes[at] < 1 || codes[at] > 0xFF) && codes[at] != CHARACTER_NOT_IN_CODE_PAGE)
       fuzzFailure("%s: code %d inside a paste", when, codes[at]);
   }
   if (at == codes.size()) fuzzFailure("%s: a paste without its end", when);

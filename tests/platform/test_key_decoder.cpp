@@ -113,10 +113,12 @@ const KeyCase keyCases[] = {
     {"DoubleHorizontal", "\xe2\x95\x90", {0xCD}},
     {"PoundAndHalf", "\xc2\xa3\xc2\xbd", {0x9C, 0xAB}},
     {"LightShade", "\xe2\x96\x91", {0xB0}},
-    {"NoteIsNeverEnter", "\xe2\x99\xaa", {}},
-    {"HouseIsNotDel", "\xe2\x8c\x82", {}},
-    {"EuroIgnored", "\xe2\x82\xac", {}},
-    {"FourByteCharacterIgnored", "\xf0\x9f\x98\x80z", {'z'}},
+    // Characters CP437 lacks (its pictures included): never a key, but told
+    // apart from nothing.
+    {"NoteIsNeverEnter", "\xe2\x99\xaa", {CHARACTER_NOT_IN_CODE_PAGE}},
+    {"HouseIsNotDel", "\xe2\x8c\x82", {CHARACTER_NOT_IN_CODE_PAGE}},
+    {"EuroNotInTheCodePage", "\xe2\x82\xac", {CHARACTER_NOT_IN_CODE_PAGE}},
+    {"FourByteCharacterNotInTheCodePage", "\xf0\x9f\x98\x80z", {CHARACTER_NOT_IN_CODE_PAGE, 'z'}},
     // Broken UTF-8 loses only its own bytes.
     {"LeadByteThenAscii", "\xc3z", {'z'}},
     {"ThreeByteCutShortThenCharacter", "\xe2\x95\xc3\xa9", {0x82}},
@@ -291,11 +293,15 @@ TEST(KeyDecoder, EveryByteValueAfterEveryPrefixEndsWithNothingWaiting) {
       for (std::size_t i = 0; i < codes.size(); ++i) {
         if (codes[i] == PASTE_BEGIN) {
           // A paste that began is ended, and only characters come inside it.
-          for (++i; i < codes.size() && codes[i] != PASTE_END; ++i) ASSERT_LE(codes[i], 255);
+          for (++i; i < codes.size() && codes[i] != PASTE_END; ++i)
+            if (codes[i] != CHARACTER_NOT_IN_CODE_PAGE) {
+              ASSERT_LE(codes[i], 255);
+            }
           ASSERT_LT(i, codes.size()) << "a paste without its end";
           continue;
         }
-        if (codes[i] == SUSPEND_REQUEST) continue;
+        if (codes[i] == SUSPEND_REQUEST || codes[i] == CHARACTER_NOT_IN_CODE_PAGE) continue;
+        if (isMouseCode(codes[i])) continue;
         ASSERT_GE(codes[i], 0);
         ASSERT_LE(codes[i], 255);
         if (codes[i] == 0) {

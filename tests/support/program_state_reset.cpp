@@ -8,6 +8,7 @@
 #include "platform/file_faults.h"
 #include "platform/heap_blocks.h"
 #include "platform/keyboard.h"
+#include "platform/line_input.h"
 #include "screen/tones.h"
 
 void resetProgramState(const std::string& directory) {
@@ -18,6 +19,7 @@ void resetProgramState(const std::string& directory) {
   resetProgramFrame();
   setBlockLimit(-1);
   setPasteRefusal(errorBeep);  // as the program has it
+  setTypingRefusal(errorBeep);
   setTextMode3();
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
