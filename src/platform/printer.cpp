@@ -15,6 +15,7 @@
 #include "platform/dos_file_stream.h"
 #include "platform/monotonic_clock.h"
 #include "platform/printer.h"
+#include "platform/text/locale_text.h"
 
 extern char** environ;
 
@@ -198,6 +199,9 @@ DosFile* openPrinter() {
   file->lastTakenMs = monotonicMilliseconds();
   file->signalGuard = std::move(guard);
   file->waitForRoom = waitForSpoolerRoom;
+  // The spooler takes text in the user's character set, as any other
+  // program hands it: the catalogue's CP437 is converted on the way.
+  file->localeText = std::make_shared<const LocaleText>();
   printer.stream = file;
   return file;
 }

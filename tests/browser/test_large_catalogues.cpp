@@ -34,13 +34,12 @@ std::string countCells(int count) {
   return cells;
 }
 
-// The printout of `entries` pairs of catalogueText, in CR LF, with a form
+// The printout of `entries` pairs of catalogueText, in LF, with a form
 // feed after every thirtieth entry and one at the end.
 std::string printout(int entries, int described, const std::string& description) {
   std::string text;
   for (int n = 0; n < entries; ++n) {
-    text +=
-        entryLineFor(n) + "\r\n" + (n == described ? description : descriptionLineFor(n)) + "\r\n";
+    text += entryLineFor(n) + "\n" + (n == described ? description : descriptionLineFor(n)) + "\n";
     if ((n + 1) % 30 == 0) text += "\f";
   }
   return text + "\f";

@@ -1,4 +1,4 @@
-// End to end in tmux: the everyday terminal window of 80x24, the help and quit keys, the mouse.
+// End to end in tmux: the everyday terminal window of 80x24, help and quit keys, the mouse, typing, printing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -160,4 +160,35 @@ TEST(TerminalWindowEndToEnd, CharactersTheCatalogueCannotHoldRingAndAreNotStored
   EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.CAT", catalogueTextTyped(2, {{0, "caf\x82  ok"}})))
       << tmux.readFile("pics/ZANTOR.CAT");
   endZantor(tmux);
+}
+
+// P under a UTF-8 locale hands lp "é" in UTF-8; under LANG=C (the C
+// locale) the CP437 byte itself; ZANTOR.CAT is not changed either way.
+TEST(TerminalWindowEndToEnd, PrintingSpeaksTheLocalesCharacterSet) {
+  struct Case {
+    const char* locale;
+    std::string printedDescription;
+  } cases[] = {{"C.UTF-8", "         caf\u00e9"}, {"C", "         caf\x82"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    TmuxSession tmux;
+    ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
+    const std::string catalogue = catalogueTextTyped(1, {{0, "caf\x82"}});
+    tmux.writeFile("pics/ZANTOR.CAT", catalogue);
+    ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0777), 0);
+    tmux.writeFile("bin/lp", "#!/bin/sh\ncat > printed.part && mv printed.part printed\n");
+    ASSERT_EQ(chmod(tmux.path("bin/lp").c_str(), 0755), 0);
+    tmux.start("LC_ALL=" + std::string(c.locale) + " LANG=" + c.locale +
+               " PATH=" + TmuxSession::shellQuote(tmux.path("bin")) + ":$PATH " +
+               TmuxSession::zantorCommand({"pics"}).substr(5));
+    ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
+    tmux.sendKeys({"p"});
+    EXPECT_TRUE(
+        waitForFile(tmux, "printed", entryLineFor(0) + "\n" + c.printedDescription + "\n\f"))
+        << tmux.readFile("printed");
+    ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.capture();
+    EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogue);
+  }
 }
