@@ -236,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
         MessageCase{messagePrinterError, "           Printer error", true},
         MessageCase{messageCannotFindViewer, "       Cannot find ZANTORV.BAT", true},
+        MessageCase{messageViewerFailed, "    The viewer ended with an error.", true},
         MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}),
     [](const auto& info) {
       std::string name;
