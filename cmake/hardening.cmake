@@ -1,15 +1,22 @@
-# The usual hardening of a Debian program, in every build but the sanitizer
-# and fuzz builds (whose runtimes do the checking, and where fortified calls
-# would hide the accesses they watch): fortified libc calls, the strong
-# stack protector, position-independent code and executables, and the
-# relocations made read-only at start (relro, bindnow). Fortifying needs
-# the optimiser: only the optimised build types have it.
+# The usual hardening of a Debian program for the program's own code (the
+# layer libraries and zantor), in every build but the sanitizer and fuzz
+# builds, whose runtimes do the checking: fortified libc calls, the strong
+# stack protector, a position-independent executable, and the relocations
+# made read-only at start (relro, bindnow). Fortifying needs the optimiser:
+# only the optimised build types have it. Tests and benchmarks are left as
+# they are (fortified headers would fail their unchecked calls).
 include(CheckPIESupported)
 if(NOT ZANTOR_SANITIZE AND NOT ZANTOR_FUZZ)
   check_pie_supported()
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-  add_compile_options(-fstack-protector-strong
-                      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE>
-                      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
-  add_link_options(-Wl,-z,relro -Wl,-z,now)
+  set(zantor_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  foreach(target zantor ${ZANTOR_LAYERS})
+    if(NOT target STREQUAL "zantor")
+      set(target zantor_${target})
+    endif()
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong
+                           $<${zantor_optimised}:-U_FORTIFY_SOURCE>
+                           $<${zantor_optimised}:-D_FORTIFY_SOURCE=2>)
+  endforeach()
+  target_link_options(zantor PRIVATE -Wl,-z,relro -Wl,-z,now)
 endif()
