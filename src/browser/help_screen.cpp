@@ -4,8 +4,8 @@
 #include <string>
 
 #include "browser/key_help.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 
 namespace {
 

@@ -16,6 +16,7 @@ constexpr KeyHelp KEY_HELP[] = {
     {"W", "writes the catalogue to ZANTOR.CAT"},
     {"B", "builds the catalogue anew from the directory"},
     {"P", "prints the whole catalogue"},
+    {"O", "orders the list by name, date, size, or as catalogued"},
     {"?, F1", "shows this list of keys"},
     {"Esc, q, Q", "ends the run, asking to save new descriptions"},
     {"Ctrl-Z", "suspends ZANTOR; fg brings it back"},

@@ -4,12 +4,13 @@
 #include "browser/description_editor.h"
 #include "browser/find_command.h"
 #include "browser/help_screen.h"
+#include "browser/list_order.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "screen/message_box.h"
 #include "screen/screen_frame.h"
 #include "screen/tones.h"
@@ -18,9 +19,10 @@ namespace {
 
 enum class Next { stay, leave };
 
-int lastEntry() { return catalogue.entryCount - 1; }
-int32_t lastPage() { return lastEntry() / ROWS_PER_PAGE; }
-int32_t lastRow() { return lastEntry() % ROWS_PER_PAGE; }
+// Navigation moves over the positions of the list, in whatever order it shows.
+int lastPosition() { return catalogue.entryCount - 1; }
+int32_t lastPage() { return lastPosition() / ROWS_PER_PAGE; }
+int32_t lastRow() { return lastPosition() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
@@ -59,6 +61,8 @@ Next rebuildCommand() {
     messageNoGifFiles();
     return Next::leave;
   }
+  // The new catalogue is listed in the order in force, from its first picture.
+  applyListOrder(catalogue.listOrder);
   catalogue.listCursor = ListCursor{};
   return redrawAll();
 }
@@ -70,6 +74,11 @@ Next editCommand() {
 
 Next findCommand() {
   findEntryByName();
+  return redrawAll();
+}
+
+Next orderCommand() {
+  stepListOrder();
   return redrawAll();
 }
 
@@ -113,7 +122,7 @@ Next pageUpKey() {
 Next pageDownKey() {
   ListCursor& cursor = catalogue.listCursor;
   if (cursor.page < lastPage()) ++cursor.page;
-  if (currentEntryNumber() > lastEntry()) cursor.row = lastRow();
+  if (currentPosition() > lastPosition()) cursor.row = lastRow();
   return redrawAll();
 }
 
@@ -134,7 +143,7 @@ Next upKey() {
 Next downKey() {
   ListCursor& cursor = catalogue.listCursor;
   unhighlightEntry();
-  if (currentEntryNumber() == lastEntry()) {
+  if (currentPosition() == lastPosition()) {
     highlightEntry();
     return Next::stay;
   }
@@ -155,8 +164,8 @@ struct KeyCommand {
 const KeyCommand ORDINARY_KEYS[] = {
     {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
     {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},    {'?', helpCommand},
-    {'q', quitCommand},       {'Q', quitCommand},
+    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},    {'O', orderCommand},
+    {'o', orderCommand},      {'?', helpCommand},  {'q', quitCommand},    {'Q', quitCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {
@@ -196,8 +205,8 @@ Next wheel(Next (*step)()) {
 Next click(const MouseEvent& event) {
   if (event.row >= LIST_TOP && event.row <= LIST_BOTTOM) {
     const int row = (event.row - LIST_TOP) / 2;
-    const int n = catalogue.listCursor.page * ROWS_PER_PAGE + row;
-    if (n > lastEntry()) return Next::stay;
+    const int position = catalogue.listCursor.page * ROWS_PER_PAGE + row;
+    if (position > lastPosition()) return Next::stay;
     if (row != catalogue.listCursor.row) {
       unhighlightEntry();
       catalogue.listCursor.row = row;

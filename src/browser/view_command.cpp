@@ -7,10 +7,10 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/command_interpreter.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/picture_names.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/picture_names.h"
+#include "platform/shell/command_interpreter.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -78,7 +78,9 @@ bool viewMarkedPictures() {
   leaveTextMode();
   PictureNames names(programFrame.pictureDirectory);
   bool frameShown = false;  // a failed viewer's message is on the screen
-  for (int n = 0; n < catalogue.entryCount; ++n) {
+  // In the order the list shows them.
+  for (int p = 0; p < catalogue.entryCount; ++p) {
+    const int n = shownEntry(p);
     if (catalogue.markTable[n] == MARKED) {
       if (frameShown) leaveTextMode();
       frameShown = false;

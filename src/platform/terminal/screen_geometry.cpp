@@ -1,7 +1,7 @@
 // The one place that decides how much of the screen model a terminal shows.
 #include "platform/terminal/screen_geometry.h"
 
-#include "platform/console_state.h"
+#include "platform/console/console_state.h"
 
 namespace {
 // The title row is the one row a terminal of 24 rows can do without.

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 
