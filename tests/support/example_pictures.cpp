@@ -70,7 +70,6 @@ Palette ramp(int r0, int g0, int b0, int r1, int g1, int b1, int r2, int g2, int
 
 using Pattern = int (*)(int x, int y, int width, int height, int frame);
 
-
 std::vector<uint8_t> draw(Pattern pattern, int width, int height, int colours, int frame) {
   std::vector<uint8_t> pixels;
   pixels.reserve(static_cast<std::size_t>(width) * height);

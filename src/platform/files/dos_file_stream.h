@@ -4,12 +4,14 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files/detail/link_resolution.h"
 #include "platform/files/dos_files.h"
 #include "platform/system/signals.h"
 
@@ -44,14 +46,18 @@ class LocaleText;
 struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
-  std::string path;           // the file named at the open (for "wt", the file replaced)
-  std::string temporaryPath;  // "wt": the hidden new file
-  FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
+  std::string path;                  // the file named at the open (for "wt", the file replaced)
+  std::string temporaryPath;         // "wt": the hidden new file
+  FileIdentity committed;            // "wt": the new file as synced, before it replaces the target
+  std::function<bool()> mayReplace;  // "wt": asked just before the target is replaced
   std::vector<char, UnfilledAllocator<char>>
       buffer;                    // read: data not yet taken; write: data not yet written
   std::size_t position = 0;      // read: next byte of `buffer` to take
   bool atEnd = false;            // read: end of the data (end of file or Ctrl-Z)
   bool failed = false;           // a read or write failed; sticky
+  bool held = false;             // "rb" of bytes read before (openHeldBytes); no descriptor
+  bool heldWhole = false;        // held: the bytes run to the file's end
+  bool ranPastHeld = false;      // held: a read wanted more than was held
   bool pipeBroken = false;       // printer: a write met EPIPE
   pid_t spooler = -1;            // printer: the spooler's process, -1 once reaped
   int spoolerStatus = 0;         // printer: its wait status once reaped
@@ -89,8 +95,6 @@ DosFile* newStream(StreamKind kind, int fd, const std::string& path);
 void releaseStream(DosFile* file);
 // Closes the directory of an unfinished find.
 void endFind();
-// The directory the find in progress lists, open; -1 when no find is in progress.
-int findDirectoryDescriptor();
 // The attribute, size and date a find gives the file `name` in the open
 // `directory`, its link followed; false for anything but a regular file (a
 // directory, a device, a broken link). The record's name is left as it is.
@@ -104,11 +108,6 @@ void noteOpenSuccess();
 bool flushStream(DosFile* file);
 // Flushes every open write stream (before a child is started).
 void flushAllStreams();
-
-// Follows the links of `path` by the rule into `target`, the file the name
-// stands for (which need not exist). False, with errno set, when a link may
-// not be followed (EACCES) or the links loop (ELOOP).
-bool resolveLinks(const std::string& path, LinkRule links, std::string& target);
 
 // The safe write's parts (safe_write.cpp). With `ceiling`, the new file is a
 // copy of that file and gives no one more access than it does.

@@ -4,16 +4,21 @@
 // Linux file system. This header is the face: paths, finding pictures (with
 // long names seen under short aliases: long_named_pictures.h,
 // picture_names.h), text and binary streams, the safe write that replaces a
-// file whole, and the rule for links met at a name (link_rule.h). A file's
+// file whole, the lock a save holds on its file (file_lock.h), and the rule
+// for links met at a name (link_rule.h). A file's
 // identity (file_identity.h) and age (file_age.h) tell its states apart;
 // file_faults.h is the seam through which tests make opens, reads and writes
 // fail. dos_file_stream.h is the stream's inside, for the devices built on it
 // (the printer) and for tests that look at open streams; the names' own
-// rules are inside, in detail/. It uses only system and text.
+// rules are inside, in detail/. A build's pictures are read ahead of its
+// scan by readers (picture_read_ahead.h, the per-picture work in
+// picture_start.h): the room's one use of threads. It uses only system and
+// text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/files/file_identity.h"
@@ -56,6 +61,13 @@ constexpr int FIND_PATH_NOT_FOUND = 3;
 constexpr int FIND_CANNOT_READ = 5;
 int findFirst(const std::string& pattern, int attribute, FindRecord& record);
 int findNext(FindRecord& record);
+// The same listing without the look at each file: `name` receives the next
+// name that matches, which need not be a regular file. The same results;
+// openFoundFile and findDirectoryDescriptor work as after findFirst.
+int findFirstName(const std::string& pattern, std::string& name);
+int findNextName(std::string& name);
+// The directory the find in progress lists, open; -1 when none is.
+int findDirectoryDescriptor();
 // Local time packed as DOS does; years before 1980 give 1980-01-01 00:00,
 // years after 2107 give 2107-12-31 23:58.
 void packDosDateTime(long long secondsSinceEpoch, uint16_t& date, uint16_t& time);
@@ -88,6 +100,15 @@ bool readTemporaryFileBack(DosFile* file);
 // are followed. `path` is the name the stream goes by (the file seam).
 // Without a find in progress, openFile(path, "rb").
 DosFile* openFoundFile(const std::string& name, const std::string& path);
+// "rb" for the picture `name` in the open `directory`, as openFoundFile
+// opens one; `path` is the name the stream goes by.
+DosFile* openFileAt(int directory, const std::string& name, const std::string& path);
+// "rb" over `count` bytes read from the start of the file `path` before,
+// `whole` when they run to its end. Reads take them as they would the
+// file's; past them a read ends the data, and when they were not the whole
+// file heldBytesRanOut says so, and what was read is no answer.
+DosFile* openHeldBytes(const std::string& path, const char* bytes, std::size_t count, bool whole);
+bool heldBytesRanOut(const DosFile* file);
 
 enum class OpenFailure { none, missing, denied, other };
 OpenFailure lastOpenFailure();
@@ -110,6 +131,8 @@ std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit);
 // True once a read or a write on the stream has failed (reaching the end of
 // the data is no failure), so a reader can tell a whole file from a cut one.
 bool streamError(DosFile* file);
+// The file an open stream reads or writes; none for a null stream.
+FileIdentity streamIdentity(DosFile* file);
 
 // Each returns false once any write on the stream has failed.
 bool writeText(DosFile* file, const char* text);
@@ -121,6 +144,12 @@ bool writeBytes(DosFile* file, const char* bytes, std::size_t count);
 // `written`, when given, receives for a "wt" stream that succeeded the
 // identity of the file that now stands under the target's name.
 int closeFile(DosFile* file, FileIdentity* written = nullptr);
+// What closeFile returns when the check of checkBeforeReplacing declined.
+constexpr int REPLACE_DECLINED = 1;
+// For "wt": `check` runs when closeFile has the new file written whole and
+// synced, just before it replaces the target. False removes the new file
+// and leaves the target as it then stands; closeFile returns REPLACE_DECLINED.
+void checkBeforeReplacing(DosFile* file, std::function<bool()> check);
 // For "wt": closes and removes the new file; the target stays as it was.
 void abandonFile(DosFile* file);
 // Closes every stream still open (the standard streams are not streams here).

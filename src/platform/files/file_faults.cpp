@@ -2,6 +2,7 @@
 #include "platform/files/file_faults.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,7 @@ struct ArmedFault {
 struct FileFaults {
   ArmedFault faults[5];
   unsigned long long pictureBytes = 0;
+  std::function<void(const std::string&)> beforeReplace;
 };
 
 FileFaults fileFaults;
@@ -34,6 +36,10 @@ void injectFileFault(FileOperation operation, int error, int skip, int times,
 
 void resetFileFaults() { fileFaults = FileFaults{}; }
 
+bool fileFaultArmed(FileOperation operation) {
+  return fileFaults.faults[static_cast<int>(operation)].armed;
+}
+
 unsigned long long pictureBytesRead() { return fileFaults.pictureBytes; }
 
 bool fileFaultDue(FileOperation operation, const std::string& path) {
@@ -50,3 +56,11 @@ bool fileFaultDue(FileOperation operation, const std::string& path) {
 }
 
 void countPictureBytes(std::size_t count) { fileFaults.pictureBytes += count; }
+
+void setBeforeReplace(std::function<void(const std::string& target)> writer) {
+  fileFaults.beforeReplace = std::move(writer);
+}
+
+void runBeforeReplace(const std::string& target) {
+  if (fileFaults.beforeReplace) fileFaults.beforeReplace(target);
+}

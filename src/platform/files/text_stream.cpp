@@ -1,4 +1,4 @@
-// Buffered reading and writing of streams: text translation, line reads, sticky write errors.
+// Buffered reading and writing of streams: text translation, line reads, sticky write errors, the file a stream stands for.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +32,14 @@ bool makeBlocking(int fd) {
 bool refill(DosFile* file) {
   runPendingTermination();
   if (file->atEnd) return false;
+  if (file->held) {
+    // Held bytes have no file behind them: what lies past them is unknown.
+    if (!file->heldWhole) file->ranPastHeld = true;
+    file->buffer.clear();
+    file->position = 0;
+    file->atEnd = true;
+    return false;
+  }
   file->buffer.resize(STREAM_BUFFER_SIZE);
   file->position = 0;
   ssize_t count;
@@ -164,6 +172,10 @@ std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit) 
 }
 
 bool streamError(DosFile* file) { return file != nullptr && file->failed; }
+
+FileIdentity streamIdentity(DosFile* file) {
+  return file == nullptr ? FileIdentity{} : descriptorIdentity(file->fd);
+}
 
 namespace {
 
