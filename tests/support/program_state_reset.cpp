@@ -8,6 +8,7 @@
 #include "platform/console/line_input.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_faults.h"
+#include "platform/system/container_room.h"
 #include "platform/system/heap_blocks.h"
 #include "screen/tones.h"
 
@@ -18,6 +19,7 @@ void resetProgramState(const std::string& directory) {
   resetCatalogueStore();
   resetProgramFrame();
   setBlockLimit(-1);
+  setContainerRoomLimit(-1);
   setPasteRefusal(errorBeep);  // as the program has it
   setTypingRefusal(errorBeep);
   setTextMode3();
