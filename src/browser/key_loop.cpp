@@ -2,6 +2,7 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
+#include "browser/entry_search.h"
 #include "browser/find_command.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
@@ -22,6 +23,13 @@ int32_t lastRow() { return lastEntry() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
+  highlightEntry();
+  return Next::stay;
+}
+
+// A key without a command: the error beep, and the highlight as after every key.
+Next noCommand() {
+  errorBeep();
   highlightEntry();
   return Next::stay;
 }
@@ -68,6 +76,17 @@ Next editCommand() {
 
 Next findCommand() {
   findEntryByName();
+  return redrawAll();
+}
+
+Next searchCommand() {
+  searchEntryByWords();
+  return redrawAll();
+}
+
+// N with no search made yet has no command.
+Next repeatCommand() {
+  if (!repeatLastSearch()) return noCommand();
   return redrawAll();
 }
 
@@ -143,22 +162,16 @@ struct KeyCommand {
 };
 
 const KeyCommand ORDINARY_KEYS[] = {
-    {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
-    {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},
+    {KEY_ENTER, viewCommand}, {' ', toggleMark},    {'B', rebuildCommand}, {'b', rebuildCommand},
+    {'E', editCommand},       {'e', editCommand},   {'P', printCommand},   {'p', printCommand},
+    {'W', writeCommand},      {'w', writeCommand},  {'/', findCommand},    {'S', searchCommand},
+    {'s', searchCommand},     {'N', repeatCommand}, {'n', repeatCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {
     {KEY_HOME, homeKey},          {KEY_END, endKey}, {KEY_PAGE_UP, pageUpKey},
     {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey},   {KEY_DOWN, downKey},
 };
-
-// A key without a command: the error beep, and the highlight as after every key.
-Next noCommand() {
-  errorBeep();
-  highlightEntry();
-  return Next::stay;
-}
 
 template <std::size_t N>
 Next dispatch(const KeyCommand (&table)[N], int code) {

@@ -11,8 +11,12 @@
 std::string PictureNames::nameOnDisk(const std::string& name) {
   struct stat status;
   if (stat((directory_ + name).c_str(), &status) == 0 && S_ISREG(status.st_mode)) return name;
+  return longNameOf(name);
+}
+
+std::string PictureNames::longNameOf(const std::string& alias) {
   listLongNames();
-  const auto found = longNames_.find(asciiUpperCased(name));
+  const auto found = longNames_.find(asciiUpperCased(alias));
   return found == longNames_.end() ? std::string() : found->second;
 }
 

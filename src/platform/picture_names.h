@@ -16,6 +16,9 @@ class PictureNames {
   // one included); else the long name of the picture whose alias it is,
   // ASCII case aside; empty when it names neither: the picture is gone.
   std::string nameOnDisk(const std::string& name);
+  // The long name of the picture whose alias `name` is, ASCII case aside;
+  // empty when the directory holds none by it. Looks at no file by itself.
+  std::string longNameOf(const std::string& alias);
 
  private:
   void listLongNames();

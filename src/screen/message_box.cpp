@@ -60,6 +60,7 @@ void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT
 void messageBuilding() { showMessage("       Building Catalogue", false); }
 void messageSorting() { showMessage("         Sorting entries..00%", false); }
 void messageFind() { showMessage(" Find:", false); }
+void messageSearch() { showMessage(" Search:", false); }
 
 void messageNotFound() { showMessage("     File ZANTOR.CAT not found.", true); }
 void messageNoGifFiles() { showMessage("         No GIF files found.", true); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "browser/entry_search.h"
 #include "browser/key_loop.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
