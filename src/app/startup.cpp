@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/browse_steps.h"
+#include "app/catalogue_listing.h"
 #include "app/command_line.h"
 #include "app/exit_steps.h"
 #include "app/help_text.h"
@@ -52,7 +53,8 @@ void runProgram(const char* argument) {
   closeTheScreen();
 }
 
-// The texts of "/?", --help and --version need no terminal and touch none.
+// The texts of "/?", --help and --version and the runs for scripts need no
+// terminal and touch none.
 int runZantor(int argc, char** argv) {
   CommandLine line = readCommandLine(argc, argv);
   switch (line.action) {
@@ -65,6 +67,13 @@ int runZantor(int argc, char** argv) {
     case CommandLineAction::version:
       printVersionLine();
       return 0;
+    case CommandLineAction::list:
+      return listCatalogue(line.directory, ListingForm::tabs);
+    case CommandLineAction::json:
+      return listCatalogue(line.directory, ListingForm::jsonLines);
+    case CommandLineAction::build:
+    case CommandLineAction::html:
+      break;
     case CommandLineAction::unknownOption:
       refuseOption(line.option);
       return EXIT_UNKNOWN_OPTION;

@@ -10,13 +10,20 @@
 
 namespace {
 
+MessageListener* listener = nullptr;
+
 void showMessage(const char* text, bool waits) {
   drawMessageBox();
   consoleWrite(text);
-  if (waits) waitForKey();
+  if (listener != nullptr)
+    listener->shown(text, waits);
+  else if (waits)
+    waitForKey();
 }
 
 }  // namespace
+
+void setMessageListener(MessageListener* l) { listener = l; }
 
 void drawMessageBox() {
   setWindow(20, 10, 60, 14);

@@ -1,0 +1,27 @@
+// The message record of a run for scripts, and the directory named in its messages.
+#include "app/unattended_run.h"
+
+#include "platform/standard_streams.h"
+
+void MessageRecord::shown(const char* text, bool waits) {
+  if (!waits) return;
+  std::string failure = text;
+  failure.erase(0, failure.find_first_not_of(' '));
+  failure.erase(failure.find_last_not_of(' ') + 1);
+  failures.push_back(failure);
+}
+
+std::string namedDirectory(const char* argument) {
+  std::string name = argument == nullptr || *argument == '\0' ? "." : argument;
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return name;
+}
+
+std::string catalogueNamed(const std::string& directory) {
+  return directory + (directory.ends_with('/') ? "" : "/") + "ZANTOR.CAT";
+}
+
+void tellOnStandardError(const std::string& text) {
+  standardErrorWrite(("zantor: " + text + "\n").c_str());
+}
