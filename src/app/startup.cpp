@@ -9,6 +9,7 @@
 #include "app/exit_steps.h"
 #include "app/help_text.h"
 #include "app/termination.h"
+#include "app/unattended_build.h"
 #include "app/usage_text.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console.h"
@@ -72,6 +73,9 @@ int runZantor(int argc, char** argv) {
     case CommandLineAction::json:
       return listCatalogue(line.directory, ListingForm::jsonLines);
     case CommandLineAction::build:
+      installSignalHandlers();
+      setTerminationHandler(endBuildOnTermination);
+      return buildUnattended(line.directory);
     case CommandLineAction::html:
       break;
     case CommandLineAction::unknownOption:

@@ -1,9 +1,6 @@
 // --list and --json: a fixed catalogue listed by the real program and compared with the expected files beside this test.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
@@ -15,6 +12,7 @@
 #include "catalogue/catalogue_store.h"
 #include "platform/file_faults.h"
 #include "platform/short_alias.h"
+#include "support/captured_descriptors.h"
 #include "support/catalogue_test.h"
 #include "support/program_runner.h"
 #include "support/scratch_directory.h"
@@ -168,39 +166,6 @@ TEST(CatalogueListing, AFullStandardOutputIsStatusOne) {
       << result.standardError;
 }
 
-// File descriptors 1 and 2 into files while alive, for a run in this process.
-class CapturedOutputs {
- public:
-  explicit CapturedOutputs(const ScratchDirectory& directory)
-      : outPath_(directory.file("stdout")), errPath_(directory.file("stderr")) {
-    std::fflush(nullptr);
-    savedOut_ = dup(1);
-    savedErr_ = dup(2);
-    redirect(1, outPath_);
-    redirect(2, errPath_);
-  }
-  ~CapturedOutputs() { restore(); }
-  void restore() {
-    if (savedOut_ < 0) return;
-    dup2(savedOut_, 1);
-    dup2(savedErr_, 2);
-    close(savedOut_);
-    close(savedErr_);
-    savedOut_ = savedErr_ = -1;
-  }
-  std::string out() const { return readWholeFile(outPath_); }
-  std::string err() const { return readWholeFile(errPath_); }
-
- private:
-  static void redirect(int descriptor, const std::string& path) {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(file, descriptor);
-    close(file);
-  }
-  std::string outPath_, errPath_;
-  int savedOut_ = -1, savedErr_ = -1;
-};
-
 class CatalogueListingInProcess : public CatalogueTest {};
 
 // A read that fails part way: what was read is listed, then the failure is
@@ -214,7 +179,7 @@ TEST_F(CatalogueListingInProcess, ACatalogueReadOnlyInPartIsListedAndSaidSo) {
   }
   writeWholeFile(directory.file("ZANTOR.CAT"), bytes);
   injectFileFault(FileOperation::read, EIO, 1, -1, "ZANTOR.CAT");
-  CapturedOutputs captured(directory);
+  CapturedDescriptors captured(directory);
   const int status = listCatalogue(directory.path().c_str(), ListingForm::tabs);
   captured.restore();
   EXPECT_EQ(status, 1);
