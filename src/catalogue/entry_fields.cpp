@@ -49,19 +49,22 @@ std::optional<long> number(std::string_view text) {
   return value;
 }
 
-// "87a  640x480x256 GS" as its three words.
+// "87a  640x480x256 GS" by its words: the version, the size (in which the
+// blanks that fill a short height stand: "  16x 16x2"), the two letters.
 std::optional<PictureFacts> readFacts(const std::vector<std::string_view>& facts) {
-  if (facts.size() != 3 || facts[2].size() != 2) return std::nullopt;
+  if (facts.size() < 3 || facts.back().size() != 2) return std::nullopt;
   PictureFacts read;
   read.version = std::string(facts[0]);
-  const std::string_view size = facts[1];
+  std::string joined;
+  for (std::size_t k = 1; k + 1 < facts.size(); ++k) joined += facts[k];
+  const std::string_view size = joined;
   const std::size_t first = size.find('x');
   const std::size_t second = first == std::string_view::npos ? first : size.find('x', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
   const auto width = number(size.substr(0, first));
   const auto height = number(size.substr(first + 1, second - first - 1));
   const auto colours = number(size.substr(second + 1));
-  const char table = facts[2][0], order = facts[2][1];
+  const char table = facts.back()[0], order = facts.back()[1];
   if (!width || !height || !colours || (table != 'G' && table != 'L') ||
       (order != 'I' && order != 'S'))
     return std::nullopt;

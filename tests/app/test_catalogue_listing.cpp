@@ -54,7 +54,7 @@ void writeCatalogue(const ScratchDirectory& directory) {
       "  ",
       entryLine("CAFE.GIF", PICTURE_FACTS, 123456, "03-15-94", " 2:07p"),
       "         Caf\x82 au lait, na\x8Bve   ",
-      longNamed(LATIN1, "87a    16x16x2   LI  ", "07-04-79", "11:59p"),
+      longNamed(LATIN1, "87a   16x 16x2   LI  ", "07-04-79", "11:59p"),
       "         Latin-1 name",
       longNamed(GONE, PICTURE_FACTS, "12-31-99", "12:00p"),
       "         Gone",
