@@ -11,7 +11,6 @@
 #include "catalogue/entry_fields.h"
 #include "catalogue/picture_directory.h"
 #include "catalogue/real_file_names.h"
-#include "platform/file_identity.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -113,13 +112,8 @@ int listCatalogue(const char* argument, ListingForm form) {
   const std::string named = namedDirectory(argument);
   settlePictureDirectory(argument);
   MessageRecord messages;
-  const int loaded = loadCatalogue();
-  if (loaded != 0 && catalogue.entryCount == 0 && !catalogue.partial) {
-    const bool exists = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS).exists;
-    tellOnStandardError(exists ? catalogueNamed(named) + " cannot be read"
-                               : named + " has no ZANTOR.CAT");
-    return 1;
-  }
+  bool complete = false;
+  if (!loadCatalogueToShow(named, complete)) return 1;
   Output output;
   if (form == ListingForm::tabs) output.add(HEADER);
   RealFileNames names(programFrame.pictureDirectory);
@@ -131,7 +125,7 @@ int listCatalogue(const char* argument, ListingForm form) {
     tellOnStandardError("the catalogue of " + named + " could not be written to standard output");
     return 1;
   }
-  if (loaded != 0) {
+  if (!complete) {
     tellOnStandardError(catalogueNamed(named) + " could not be read to its end");
     return 1;
   }

@@ -5,6 +5,7 @@
 
 #include "app/browse_steps.h"
 #include "app/catalogue_listing.h"
+#include "app/catalogue_page.h"
 #include "app/command_line.h"
 #include "app/exit_steps.h"
 #include "app/help_text.h"
@@ -77,7 +78,7 @@ int runZantor(int argc, char** argv) {
       setTerminationHandler(endBuildOnTermination);
       return buildUnattended(line.directory);
     case CommandLineAction::html:
-      break;
+      return writeCataloguePage(line.directory);
     case CommandLineAction::unknownOption:
       refuseOption(line.option);
       return EXIT_UNKNOWN_OPTION;

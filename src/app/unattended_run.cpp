@@ -1,6 +1,9 @@
 // The message record of a run for scripts, and the directory named in its messages.
 #include "app/unattended_run.h"
 
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/file_identity.h"
 #include "platform/standard_streams.h"
 
 void MessageRecord::shown(const char* text, bool waits) {
@@ -24,4 +27,13 @@ std::string catalogueNamed(const std::string& directory) {
 
 void tellOnStandardError(const std::string& text) {
   standardErrorWrite(("zantor: " + text + "\n").c_str());
+}
+
+bool loadCatalogueToShow(const std::string& directory, bool& complete) {
+  complete = loadCatalogue() == 0;
+  if (complete || catalogue.entryCount != 0 || catalogue.partial) return true;
+  const bool exists = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS).exists;
+  tellOnStandardError(exists ? catalogueNamed(directory) + " cannot be read"
+                             : directory + " has no ZANTOR.CAT");
+  return false;
 }

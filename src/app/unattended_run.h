@@ -28,5 +28,11 @@ std::string namedDirectory(const char* argument);
 // "DIR/ZANTOR.CAT" for the directory as namedDirectory gives it.
 std::string catalogueNamed(const std::string& directory);
 
+// Loads the catalogue of the settled picture directory for a listing or a
+// page. False, after saying so on standard error, when there is none to
+// show: no ZANTOR.CAT ("DIR has no ZANTOR.CAT"), or one that cannot be
+// opened. `complete` tells whether all of it was read.
+bool loadCatalogueToShow(const std::string& directory, bool& complete);
+
 // Writes "zantor: " and the text, and a line end, to standard error.
 void tellOnStandardError(const std::string& text);
