@@ -31,17 +31,22 @@ bool beginsWith(std::string_view text, std::string_view start) {
   return true;
 }
 
-bool contains(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (beginsWith(text.substr(at), part)) return true;
-  return false;
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text of a block up to its line end or terminating zero.
+std::string_view blockLine(const char* block) {
+  const std::size_t length = strnlen(block, LINE_SIZE);
+  const void* end = std::memchr(block, '\n', length);
+  return {block, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - block)
+                                : length};
 }
 
-std::string_view blockLine(const char* block) {
-  std::string_view line(block, strnlen(block, LINE_SIZE));
-  const std::size_t end = line.find('\n');
-  return end == std::string_view::npos ? line : line.substr(0, end);
+// A block's text begins with `start`: compared in place, since a typed byte
+// is never the terminating zero, and the first difference ends it.
+bool blockBegins(const char* block, const std::string& start) {
+  for (std::size_t k = 0; k < start.size(); ++k)
+    if (!sameByte(block[k], start[k])) return false;
+  return true;
 }
 
 }  // namespace
@@ -51,36 +56,65 @@ struct EntryMatcher::Names {
 };
 
 EntryMatcher::EntryMatcher(SearchKind kind, std::string text)
-    : kind_(kind), text_(std::move(text)) {}
+    : kind_(kind), text_(std::move(text)) {
+  if (!text_.empty()) {
+    firstUpper_ = asciiUpper(text_[0]);
+    firstLower_ = asciiLower(text_[0]);
+  }
+}
 
 EntryMatcher::~EntryMatcher() = default;
 
+// One pass over the block's bytes to its terminating zero: a search over
+// every description of a large catalogue is this loop. A typed byte is never
+// the zero or a line end, so no match runs past the line.
+bool EntryMatcher::blockContains(const char* block) const {
+  // Copies the compiler need not load again after every byte it reads
+  // through a char pointer, which may alias anything.
+  const char upper = firstUpper_, lower = firstLower_;
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  // strnlen reads the block's cache lines at once; a byte loop would wait
+  // for each in turn, and a large catalogue's blocks are rarely in cache.
+  const char* const end = block + strnlen(block, LINE_SIZE);
+  for (const char* at = block; at < end; ++at) {
+    if (*at != upper && *at != lower) continue;
+    std::size_t k = 1;
+    while (k < size && at + k < end && sameByte(at[k], text[k])) ++k;
+    if (k == size) return true;
+  }
+  return false;
+}
+
+bool EntryMatcher::contains(std::string_view line) const {
+  if (text_.size() > line.size()) return false;
+  for (std::size_t at = 0; at + text_.size() <= line.size(); ++at)
+    if (beginsWith(line.substr(at), text_)) return true;
+  return false;
+}
+
 bool EntryMatcher::operator()(int n) {
   const CatalogueEntry& entry = entryAt(n);
-  const std::string_view line = blockLine(entry.entryBlock);
-  if (kind_ == SearchKind::name && beginsWith(line, text_)) return true;
-  if (kind_ == SearchKind::words && contains(blockLine(entry.descriptionBlock), text_)) return true;
-  if (line.size() <= DOS_NAMED_LINE) return false;
-  const EntryFields fields = readEntryFields(line);
+  const char* block = entry.entryBlock;
+  if (kind_ == SearchKind::name && blockBegins(block, text_)) return true;
+  // A typed text holds no line end, so no match runs into the line's own.
+  if (kind_ == SearchKind::words && blockContains(entry.descriptionBlock)) return true;
+  // A line no longer than a DOS-named picture's has its line end, or its
+  // terminating zero, at or before this column; past the zero a block may
+  // hold bytes of an earlier line, which only lead to the reading below.
+  const char atEnd = block[DOS_NAMED_LINE];
+  if (atEnd == '\0' || atEnd == '\n') return false;
+  const EntryFields fields = readEntryFields(blockLine(block));
   if (fields.longName.empty()) return false;
   if (names_ == nullptr) names_ = std::make_unique<Names>();
   const std::string longName = names_->names.longNameText(fields);
-  return kind_ == SearchKind::name ? beginsWith(longName, text_) : contains(longName, text_);
-}
-
-int nextMatchingPosition(int current, int count, const std::function<bool(int)>& matches) {
-  for (int n = current + 1; n < count; ++n)
-    if (matches(n)) return n;
-  for (int n = 0; n <= current && n < count; ++n)
-    if (matches(n)) return n;
-  return -1;
+  return kind_ == SearchKind::name ? beginsWith(longName, text_) : contains(longName);
 }
 
 void searchAndJump(SearchKind kind, const std::string& text) {
   lastSearch = SearchMemory{kind, text};
   EntryMatcher matcher(kind, text);
-  const int found = nextMatchingPosition(currentEntryNumber(), catalogue.entryCount,
-                                         [&matcher](int n) { return matcher(n); });
+  const int found = nextMatchingPosition(currentEntryNumber(), catalogue.entryCount, matcher);
   if (found < 0) {
     errorBeep();
     return;

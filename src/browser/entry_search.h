@@ -1,9 +1,9 @@
 // Finding an entry by what it holds: the step round the catalogue from the current entry, the two ways an entry matches, and the search N repeats.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The last search made, which N repeats: none yet, a name found with /, or
 // words searched for with S.
@@ -19,7 +19,14 @@ void resetLastSearch();
 // `current` itself, at which `matches` holds; -1 when it holds at none.
 // Positions are places in the order the list shows, which the caller maps
 // to entries.
-int nextMatchingPosition(int current, int count, const std::function<bool(int)>& matches);
+template <typename Matches>
+int nextMatchingPosition(int current, int count, Matches&& matches) {
+  for (int n = current + 1; n < count; ++n)
+    if (matches(n)) return n;
+  for (int n = 0; n <= current && n < count; ++n)
+    if (matches(n)) return n;
+  return -1;
+}
 
 // Whether entry n matches the text of a search of that kind.
 // name: its name field begins with the text, or, for a long-named picture,
@@ -33,9 +40,14 @@ class EntryMatcher {
   bool operator()(int n);
 
  private:
+  bool contains(std::string_view line) const;
+  bool blockContains(const char* block) const;
   struct Names;
   SearchKind kind_;
   std::string text_;
+  // The first byte of the text in both cases (the same byte twice when it
+  // is no ASCII letter): where a match can begin.
+  char firstUpper_ = 0, firstLower_ = 0;
   std::unique_ptr<Names> names_;  // listed at the first long name that needs the directory
 };
 
