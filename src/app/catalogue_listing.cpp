@@ -11,7 +11,7 @@
 #include "catalogue/entry_fields.h"
 #include "catalogue/picture_directory.h"
 #include "catalogue/real_file_names.h"
-#include "platform/standard_streams.h"
+#include "platform/system/standard_streams.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "catalogue/entry_fields.h"
 #include "catalogue/picture_directory.h"
 #include "catalogue/real_file_names.h"
-#include "platform/dos_files.h"
-#include "platform/standard_streams.h"
+#include "platform/files/dos_files.h"
+#include "platform/system/standard_streams.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/display.h"
-#include "platform/dos_files.h"
-#include "platform/monotonic_clock.h"
-#include "platform/process.h"
-#include "platform/standard_streams.h"
+#include "platform/console/console.h"
+#include "platform/console/display.h"
+#include "platform/files/dos_files.h"
+#include "platform/system/monotonic_clock.h"
+#include "platform/system/process.h"
+#include "platform/system/standard_streams.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/file_identity.h"
-#include "platform/standard_streams.h"
+#include "platform/files/file_identity.h"
+#include "platform/system/standard_streams.h"
 
 void MessageRecord::shown(const char* text, bool waits) {
   if (!waits) return;

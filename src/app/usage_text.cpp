@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/standard_output.h"
+#include "platform/console/standard_output.h"
 
 void printUsageText() {
   standardOutputWrite(
@@ -21,9 +21,9 @@ void printUsageText() {
       "in the current directory or on PATH; TMPn.$$$, a scratch file while building.\n"
       "\n"
       "Keys: Up, Down, Page Up, Page Down, Home, End move; / finds a picture by its\n"
-      "name, S by its description, N again; Space marks; Enter shows the current\n"
-      "and marked pictures; E describes; W saves; B builds anew; P prints; Ctrl-Z\n"
-      "suspends; Esc ends.\n"
+      "name, S by its description, N again; O orders the list by name, date, size or\n"
+      "as catalogued; Space marks; Enter shows the current and marked pictures;\n"
+      "E describes; W saves; B builds anew; P prints; Ctrl-Z suspends; Esc ends.\n"
       "\n"
       "Options: --list prints the catalogue as tab-separated UTF-8 lines, --json as\n"
       "JSON Lines; --build builds it anew, descriptions kept, as B answered Y does;\n"

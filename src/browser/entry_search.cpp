@@ -9,7 +9,7 @@
 #include "catalogue/entry_fields.h"
 #include "catalogue/picture_directory.h"
 #include "catalogue/real_file_names.h"
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 #include "screen/tones.h"
 
 SearchMemory lastSearch;
@@ -114,7 +114,9 @@ bool EntryMatcher::operator()(int n) {
 void searchAndJump(SearchKind kind, const std::string& text) {
   lastSearch = SearchMemory{kind, text};
   EntryMatcher matcher(kind, text);
-  const int found = nextMatchingPosition(currentEntryNumber(), catalogue.entryCount, matcher);
+  // In the order the list shows: the step runs over positions.
+  const int found = nextMatchingPosition(currentPosition(), catalogue.entryCount,
+                                         [&matcher](int p) { return matcher(shownEntry(p)); });
   if (found < 0) {
     errorBeep();
     return;

@@ -4,12 +4,13 @@
 #include "browser/description_editor.h"
 #include "browser/entry_search.h"
 #include "browser/find_command.h"
+#include "browser/list_order.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "screen/message_box.h"
 #include "screen/tones.h"
 
@@ -17,9 +18,10 @@ namespace {
 
 enum class Next { stay, leave };
 
-int lastEntry() { return catalogue.entryCount - 1; }
-int32_t lastPage() { return lastEntry() / ROWS_PER_PAGE; }
-int32_t lastRow() { return lastEntry() % ROWS_PER_PAGE; }
+// Navigation moves over the positions of the list, in whatever order it shows.
+int lastPosition() { return catalogue.entryCount - 1; }
+int32_t lastPage() { return lastPosition() / ROWS_PER_PAGE; }
+int32_t lastRow() { return lastPosition() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
@@ -65,6 +67,8 @@ Next rebuildCommand() {
     messageNoGifFiles();
     return Next::leave;
   }
+  // The new catalogue is listed in the order in force, from its first picture.
+  applyListOrder(catalogue.listOrder);
   catalogue.listCursor = ListCursor{};
   return redrawAll();
 }
@@ -87,6 +91,11 @@ Next searchCommand() {
 // N with no search made yet has no command.
 Next repeatCommand() {
   if (!repeatLastSearch()) return noCommand();
+  return redrawAll();
+}
+
+Next orderCommand() {
+  stepListOrder();
   return redrawAll();
 }
 
@@ -122,7 +131,7 @@ Next pageUpKey() {
 Next pageDownKey() {
   ListCursor& cursor = catalogue.listCursor;
   if (cursor.page < lastPage()) ++cursor.page;
-  if (currentEntryNumber() > lastEntry()) cursor.row = lastRow();
+  if (currentPosition() > lastPosition()) cursor.row = lastRow();
   return redrawAll();
 }
 
@@ -143,7 +152,7 @@ Next upKey() {
 Next downKey() {
   ListCursor& cursor = catalogue.listCursor;
   unhighlightEntry();
-  if (currentEntryNumber() == lastEntry()) {
+  if (currentPosition() == lastPosition()) {
     highlightEntry();
     return Next::stay;
   }
@@ -165,7 +174,8 @@ const KeyCommand ORDINARY_KEYS[] = {
     {KEY_ENTER, viewCommand}, {' ', toggleMark},    {'B', rebuildCommand}, {'b', rebuildCommand},
     {'E', editCommand},       {'e', editCommand},   {'P', printCommand},   {'p', printCommand},
     {'W', writeCommand},      {'w', writeCommand},  {'/', findCommand},    {'S', searchCommand},
-    {'s', searchCommand},     {'N', repeatCommand}, {'n', repeatCommand},
+    {'s', searchCommand},     {'N', repeatCommand}, {'n', repeatCommand},  {'O', orderCommand},
+    {'o', orderCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/line_input.h"
+#include "platform/console/console.h"
+#include "platform/console/line_input.h"
 
 std::string typedText(int characters) {
   // The input's capacity counts the Enter that ends it.

@@ -1,7 +1,7 @@
 // Settling the picture directory from the command line.
 #include "catalogue/picture_directory.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 ProgramFrame programFrame;
 

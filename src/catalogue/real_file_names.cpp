@@ -1,7 +1,7 @@
 // Looking up the real file name of an entry's picture.
 #include "catalogue/real_file_names.h"
 
-#include "platform/shown_path.h"
+#include "platform/text/shown_path.h"
 
 RealFileNames::Name RealFileNames::of(const EntryFields& fields) {
   // A name field edited by hand to hold a path names no picture of the

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/entry_fields.h"
-#include "platform/picture_names.h"
+#include "platform/files/picture_names.h"
 
 // One per walk over the entries: the directory's long names are listed once,
 // at the first entry that needs them.

@@ -28,6 +28,11 @@ void messageSorting();
 void messageFind();
 // The words to search for are typed right after it.
 void messageSearch();
+// The order the list now shows.
+void messageOrderByName();
+void messageOrderByDate();
+void messageOrderBySize();
+void messageOrderAsCatalogued();
 // Failures: the box waits for a key.
 void messageNotFound();
 void messageNoGifFiles();

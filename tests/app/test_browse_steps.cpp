@@ -10,8 +10,8 @@
 #include "app/browse_steps.h"
 #include "app/exit_fixture.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/console.h"
-#include "platform/file_faults.h"
+#include "platform/console/console.h"
+#include "platform/files/file_faults.h"
 #include "support/catalogue_fixture.h"
 #include "support/screen_reader.h"
 

@@ -10,8 +10,7 @@
 #include "app/catalogue_listing.h"
 #include "builder/entry_line.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/file_faults.h"
-#include "platform/short_alias.h"
+#include "platform/files/file_faults.h"
 #include "support/captured_descriptors.h"
 #include "support/catalogue_test.h"
 #include "support/program_runner.h"
@@ -37,9 +36,17 @@ std::string entryLine(const std::string& name, const char* facts, unsigned long 
   return line;
 }
 
+// The aliases the directory gives these long names (as the screen and the
+// listing show them).
+std::string aliasOf(const std::string& longName) {
+  if (longName == HOLIDAY) return "HO~VHZCW.GIF";
+  if (longName == LATIN1) return "CA~S7M2W.GIF";
+  return "GO~1LM7I.GIF";
+}
+
 std::string longNamed(const std::string& longName, const char* facts, const char* date,
                       const char* time) {
-  const std::string line = entryLine(shortAlias(longName), facts, 2048, date, time) + "\n";
+  const std::string line = entryLine(aliasOf(longName), facts, 2048, date, time) + "\n";
   const std::string tailed = withLongNameTail(line, longName);
   return tailed.substr(0, tailed.size() - 1);
 }

@@ -1,6 +1,7 @@
 // S, N and the long names of /: words and real file names searched for round the catalogue from the entry after the current one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +13,9 @@
 #include "builder/entry_line.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/short_alias.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/files/long_named_pictures.h"
 #include "support/catalogue_test.h"
 #include "support/screen_reader.h"
 #include "support/table_fixture.h"
@@ -29,28 +30,40 @@ constexpr char HOLIDAY[] = "holiday_photo_05000.gif";   // in the directory
 constexpr char INSTALL[] = "install_local_python.gif";  // in the directory
 constexpr char GONE[] = "gone_picture_name_long.gif";   // no longer there
 
-// The entry line of a long-named picture as a scan writes it: the alias,
-// the facts, and as much of the long name as fits (16 characters).
-std::string longNamedLine(const std::string& longName) {
-  const std::string alias = shortAlias(longName);
+// The entry line of a long-named picture as a scan writes it: its alias
+// (base and extension), the facts, and as much of the long name as fits (16
+// characters).
+std::string longNamedLine(const std::string& alias, const std::string& longName) {
   return withLongNameTail(makeEntryLine(alias.substr(0, alias.find('.'))), longName);
+}
+
+// The alias of each long-named picture in the directory, by its long name.
+std::map<std::string, std::string> aliasesIn(const std::string& directory) {
+  std::vector<LongNamedPicture> pictures;
+  findLongNamedPictures(directory, pictures);
+  std::map<std::string, std::string> aliases;
+  for (const LongNamedPicture& picture : pictures) aliases[picture.longName] = picture.found.name;
+  return aliases;
 }
 
 // Thirty entries over three pages. Entry 0 and 29 both speak of a garden;
 // 1 holds a CP437 e acute; 2, 3 and 28 are long-named; 4 to 27 are PIC01 to
 // PIC24, "About PIC01" and so on.
-std::vector<std::pair<std::string, std::string>> entries() {
+std::vector<std::pair<std::string, std::string>> entries(
+    std::map<std::string, std::string> aliases) {
+  // The picture that is gone has an alias no picture of the directory has.
+  aliases[GONE] = "GO~1LM7I.GIF";
   std::vector<std::pair<std::string, std::string>> pairs = {
       {makeEntryLine("ALPHA"), makeDescriptionLine("A tabby on the garden wall")},
       {makeEntryLine("CAFE"), makeDescriptionLine("Caf\x82 au lait")},
-      {longNamedLine(HOLIDAY), makeDescriptionLine("Beach at noon")},
-      {longNamedLine(INSTALL), makeDescriptionLine("A screenshot")},
+      {longNamedLine(aliases.at(HOLIDAY), HOLIDAY), makeDescriptionLine("Beach at noon")},
+      {longNamedLine(aliases.at(INSTALL), INSTALL), makeDescriptionLine("A screenshot")},
   };
   for (int n = 1; n <= 24; ++n) {
     const std::string name = "PIC" + std::string(n < 10 ? "0" : "") + std::to_string(n);
     pairs.emplace_back(makeEntryLine(name), makeDescriptionLine("About " + name));
   }
-  pairs.emplace_back(longNamedLine(GONE), makeDescriptionLine("  "));
+  pairs.emplace_back(longNamedLine(aliases.at(GONE), GONE), makeDescriptionLine("  "));
   pairs.emplace_back(makeEntryLine("ZEBRA"), makeDescriptionLine("Stripes in the Garden"));
   return pairs;
 }
@@ -62,7 +75,7 @@ class SearchTest : public CatalogueTest {
     resetLastSearch();
     writeWholeFile(directory.file(HOLIDAY), "GIF89a");
     writeWholeFile(directory.file(INSTALL), "GIF89a");
-    fillEntryTable(entries());
+    fillEntryTable(entries(aliasesIn(directory.path())));
     drawCatalogueFrame();
   }
   void TearDown() override {

@@ -1,8 +1,8 @@
 // CP437 and UTF-8 text read as Unicode characters, and characters written as UTF-8.
 #include "platform/text/unicode_text.h"
 
-#include "platform/cp437.h"
-#include "platform/utf8_decoder.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8_decoder.h"
 
 std::vector<TextCharacter> cp437Characters(std::string_view text) {
   std::vector<TextCharacter> characters;

@@ -1,0 +1,19 @@
+// Running the viewer batch file through the shell, as DOS's interpreter would.
+//
+// The shell room: the DOS services that run other programs. This header runs
+// the viewer's batch file through the shell, translated to a shell script
+// (detail/batch_script.h); printer.h is the printer device, a spooler fed
+// through a pipe. Both start a child process, wait for it without missing a
+// termination and draw the screen anew when it ends. It uses files, console, system and text.
+#pragma once
+
+#include <string>
+
+// Finds `batchName` in the current directory or on PATH (case-insensitive),
+// turns its text into a shell script and runs it with `argument` as its first
+// positional parameter; waits for it. -1 when it could not be run.
+int runCommandLine(const std::string& batchName, const std::string& argument);
+
+// True when runCommandLine would find `batchName`: in the current directory
+// or on PATH, in any case.
+bool batchFileFound(const std::string& batchName);
