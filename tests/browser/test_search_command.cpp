@@ -177,6 +177,25 @@ TEST_F(SearchTest, CaseFoldsByAsciiWhateverTheLocale) {
   EXPECT_TRUE(speaker.events.empty());
 }
 
+// In a list shown in another order, S and N go through the positions of
+// that order: with the list reversed, the next "garden" after the first
+// position (entry 29) is at the last position (entry 0).
+TEST_F(SearchTest, FollowsTheOrderTheListShows) {
+  catalogue.shownOrder.clear();
+  for (int n = catalogue.entryCount - 1; n >= 0; --n) catalogue.shownOrder.push_back(n);
+  showAt(0);
+  keys.addText("SGarden\r");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(currentPosition(), 29);
+  EXPECT_EQ(shownEntry(currentPosition()), 0);
+  keys.addText("N");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(shownEntry(currentPosition()), 29);
+  EXPECT_TRUE(speaker.events.empty());
+}
+
 // The step round the catalogue is one over positions, so a list shown in
 // another order can step through it the same way.
 TEST(NextMatchingPosition, StepsFromAfterTheCurrentRoundToIt) {
