@@ -44,20 +44,20 @@ std::size_t count(const std::string& text, const std::string& part) {
 }
 
 // The page the test looks at in Chromium: the catalogue's page with a probe
-// of the test's own after it, which, once the page has loaded, makes every
-// picture load and decode and notes on the body how many decoded and how
-// many figures stand in the first row. The page's own policy, which allows
+// of the test's own at its end, which makes every picture load before the
+// load event and then notes on the body how many decoded and how many
+// figures stand in the first row. The page's own policy, which allows
 // no script, is taken out for the probe alone.
 std::string withProbe(std::string page) {
   const std::size_t policy = page.find("<meta http-equiv=\"Content-Security-Policy\"");
   if (policy != std::string::npos) page.erase(policy, page.find(">\n", policy) + 2 - policy);
+  // Run where the page ends: every picture is made to load now, so the load
+  // event waits for all of them, and the notes are written as it fires.
   const std::string probe =
-      "<script>addEventListener('load', async () => {"
+      "<script>"
+      "for (const image of document.images) image.loading = 'eager';"
+      "addEventListener('load', () => {"
       "  const images = [...document.images];"
-      "  for (const image of images) {"
-      "    image.loading = 'eager';"
-      "    try { await image.decode(); } catch (e) {}"
-      "  }"
       "  document.body.dataset.decoded ="
       "      images.filter(i => i.complete && i.naturalWidth > 0).length;"
       "  const tops = [...document.querySelectorAll('figure')].map(f => f.offsetTop);"
@@ -143,10 +143,15 @@ class CataloguePage : public ::testing::Test {
   // The probe's notes on the body, at the given width.
   void probe(int width, int& decoded, int& columns) {
     writeWholeFile(pictures.file("probe.html"), withProbe(html));
-    const ProgramResult run = chromium("probe.html", width, "--dump-dom");
-    ASSERT_EQ(run.status, 0) << run.standardError;
-    decoded = bodyNumber(run.standardOutput, "data-decoded");
-    columns = bodyNumber(run.standardOutput, "data-columns");
+    // A machine busy with other work can make Chromium dump the page before
+    // its load event: one more try then.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const ProgramResult run = chromium("probe.html", width, "--dump-dom");
+      ASSERT_EQ(run.status, 0) << run.standardError;
+      decoded = bodyNumber(run.standardOutput, "data-decoded");
+      columns = bodyNumber(run.standardOutput, "data-columns");
+      if (decoded >= 0) return;
+    }
   }
 
   ScratchDirectory pictures, work;
