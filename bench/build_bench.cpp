@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "browser/stage_messages.h"
 #include "builder/build_sequence.h"
 #include "builder/gif_header.h"
 #include "catalogue/catalogue_store.h"
@@ -79,6 +80,7 @@ void prepareModel(const std::string& directory) {
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
   settlePictureDirectory(directory.c_str());
+  showStageReportsInMessageBox();  // the build's messages drawn, as the program has them
 }
 
 // One whole build at start-up (no catalogue yet): the scan, the sort and the
@@ -128,6 +130,31 @@ BENCHMARK(BM_buildCatalogue)
 void BM_buildLongNamed(benchmark::State& state) { buildCatalogueOf(state, SetNames::longNames); }
 BENCHMARK(BM_buildLongNamed)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+// B answered Y over the catalogue of the same long-named pictures: every
+// old entry's long name matched to its picture as well.
+void BM_rebuildLongNamedKeeping(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const std::string directory = pictureSets.directory(files, SetNames::longNames);
+  if (chdir(pictureSets.work().c_str()) != 0) {
+    state.SkipWithError("no work directory");
+    return;
+  }
+  prepareModel(directory);
+  fs::remove(directory + "ZANTOR.CAT");
+  buildCatalogue(Descriptions::empty);
+  const auto built = fs::file_size(directory + "ZANTOR.CAT");
+  for (auto _ : state) buildCatalogue(Descriptions::kept);
+  if (fs::file_size(directory + "ZANTOR.CAT") != built)
+    state.SkipWithError("the build did not keep the catalogue");
+  state.counters["time_per_file"] = benchmark::Counter(
+      files, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_rebuildLongNamedKeeping)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)

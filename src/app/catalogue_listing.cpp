@@ -111,7 +111,7 @@ class Output {
 int listCatalogue(const char* argument, ListingForm form) {
   const std::string named = namedDirectory(argument);
   settlePictureDirectory(argument);
-  MessageRecord messages;
+  StageRecord messages;
   bool complete = false;
   if (!loadCatalogueToShow(named, complete)) return 1;
   Output output;

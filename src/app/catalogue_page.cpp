@@ -149,7 +149,7 @@ bool writeOut(const std::string& text) { return standardOutputWriteAll(text.data
 int writeCataloguePage(const char* argument) {
   const std::string named = namedDirectory(argument);
   settlePictureDirectory(argument);
-  MessageRecord messages;
+  StageRecord messages;
   bool complete = false;
   if (!loadCatalogueToShow(named, complete)) return 1;
   const std::string title = htmlText(utf8Characters(titleDirectory(argument, named)));

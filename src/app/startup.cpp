@@ -12,6 +12,7 @@
 #include "app/termination.h"
 #include "app/unattended_build.h"
 #include "app/usage_text.h"
+#include "browser/stage_messages.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -49,6 +50,7 @@ int runOnTerminal(const char* directory) {
 }  // namespace
 
 void runProgram(const char* argument) {
+  showStageReportsInMessageBox();
   settlePictureDirectory(argument);
   startBrowsing();
   offerToSaveChanges();

@@ -89,10 +89,13 @@ int buildUnattended(const char* argument) {
   ProgressLine progress;
   const bool showsProgress = standardErrorIsTerminal();
   if (showsProgress) setDisplay(&progress);
-  MessageRecord messages;
+  StageRecord messages;
   // As the rebuild answered Y: the descriptions kept through the backup copy.
-  buildCatalogue(Descriptions::kept);
-  const std::vector<std::string> buildFailures = messages.failures;
+  const StageOutcome outcome = buildCatalogue(Descriptions::kept);
+  std::vector<std::string> buildFailures = messages.failures;
+  // Every stopped build has reported why; this is only a last word.
+  if (outcome != StageOutcome::done && buildFailures.empty())
+    buildFailures.push_back("the build stopped");
   if (buildFailures.empty()) loadCatalogue();
   if (showsProgress) {
     progress.clear();

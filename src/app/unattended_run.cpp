@@ -1,17 +1,42 @@
-// The message record of a run for scripts, and the directory named in its messages.
+// The stage record of a run for scripts, the load for a listing, and the directory named in its messages.
 #include "app/unattended_run.h"
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/files/file_identity.h"
 #include "platform/system/standard_streams.h"
+#include "screen/message_box.h"
 
-void MessageRecord::shown(const char* text, bool waits) {
-  if (!waits) return;
-  std::string failure = text;
-  failure.erase(0, failure.find_first_not_of(' '));
-  failure.erase(failure.find_last_not_of(' ') + 1);
-  failures.push_back(failure);
+void StageRecord::report(StageReport what) {
+  switch (what) {
+    case StageReport::copying:
+      messageCopying();
+      return;
+    case StageReport::writing:
+      messageWriting();
+      return;
+    case StageReport::building:
+      messageBuilding();
+      return;
+    case StageReport::sorting:
+      messageSorting();
+      return;
+    case StageReport::notFound:
+      failures.push_back("File ZANTOR.CAT not found.");
+      return;
+    case StageReport::outOfMemory:
+      failures.push_back("Out of memory.");
+      return;
+    case StageReport::cannotOpen:
+      failures.push_back("Cannot open ZANTOR.CAT");
+      return;
+    case StageReport::cannotWrite:
+      failures.push_back("Cannot write ZANTOR.CAT");
+      return;
+    case StageReport::cannotCreate:
+      failures.push_back("Cannot create ZANTOR.TMP");
+      return;
+  }
 }
 
 std::string namedDirectory(const char* argument) {

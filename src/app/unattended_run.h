@@ -1,22 +1,26 @@
-// What the runs for scripts (--list, --json, --build, --html) share: messages that never wait, and the directory as they name it.
+// What the runs for scripts (--list, --json, --build, --html) share: the stages' reports kept, the load, and the directory as they name it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "screen/message_box.h"
+#include "catalogue/stage_report.h"
 
-// While alive, the messages of the stages are told here instead of waiting
-// for a key; those that would have waited are failures, kept in order.
-class MessageRecord : public MessageListener {
+// While alive, the stages report here: no one is at the screen, so a
+// failure is kept, in its own words, to be told on standard error, and a
+// progress report is drawn on the screen model as the MessageBox would show
+// it (nothing shows the model unless a progress line is set up). A catalogue
+// changed on disk is never overwritten.
+class StageRecord : public StageReporter {
  public:
-  MessageRecord() { setMessageListener(this); }
-  ~MessageRecord() override { setMessageListener(nullptr); }
-  MessageRecord(const MessageRecord&) = delete;
-  MessageRecord& operator=(const MessageRecord&) = delete;
-  void shown(const char* text, bool waits) override;
+  StageRecord() { setStageReporter(this); }
+  ~StageRecord() override { setStageReporter(nullptr); }
+  StageRecord(const StageRecord&) = delete;
+  StageRecord& operator=(const StageRecord&) = delete;
+  void report(StageReport what) override;
+  bool allowsOverwrite() override { return false; }
 
-  // Each failure's text without its leading and trailing blanks.
+  // Each failure reported, in order, as the MessageBox words it.
   std::vector<std::string> failures;
 };
 

@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "builder/long_name_matches.h"
 #include "catalogue/line_block.h"
 #include "catalogue/saving.h"
+#include "catalogue/stage_report.h"
 
 // What the new catalogue gives each picture: the empty description, or the
 // one the backup copy holds for it ("Include current catalogue entries?").
@@ -17,8 +19,9 @@ bool catalogueMayBeReplaced(BackupResult backup);
 // The sorted entry lines, each followed by its description, as the new
 // ZANTOR.CAT, the progress shown as it goes. It replaces the old file only
 // when all of it was written and every kept description could be read;
-// otherwise the old file stays whole and the failure is shown. The kept
+// otherwise the old file stays whole and the failure is reported. The kept
 // descriptions come from the backup copy unless `backup` says it holds none
-// of the catalogue's.
-void writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
-                       Descriptions descriptions);
+// of the catalogue's; `longNames` has the whole long name of each line
+// that stands for a long-named picture.
+StageOutcome writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
+                               Descriptions descriptions, const LongNames& longNames);

@@ -3,28 +3,36 @@
 
 #include <string>
 
+#include "platform/files/file_identity.h"
+
 // Copies the catalogue file to the backup copy once per run, then writes the
 // table over the catalogue file. When the catalogue file is no longer the
 // one this run last loaded or wrote, it first asks whether to overwrite it.
-// True when the catalogue file was written whole; on false (a failure shown,
+// True when the catalogue file was written whole; on false (a failure reported,
 // or the overwrite declined) the old file is still there as it was.
 bool saveChanges();
 // Writes the table over ZANTOR.CAT the safe way; true when it was written
-// whole, followed by the done beep. Shows "Cannot open" or "Cannot write".
+// whole, followed by the done beep. Reports cannotOpen or cannotWrite (the reporter seam, catalogue/stage_report.h).
 bool writeCatalogue();
+// The same, but just before the new file replaces ZANTOR.CAT it looks
+// whether that is still `accepted` (gone counts as unchanged); when it is
+// not, it asks whether to overwrite, and "no" leaves the file that stands
+// there, removes the new one and returns false. `accepted` ends as the file
+// that was let be overwritten.
+bool writeCheckedCatalogue(FileIdentity* accepted);
 
 enum class BackupResult {
   copied,                     // the catalogue file is now in the backup copy
   noCatalogue,                // there is no catalogue file: nothing copied, nothing shown
   catalogueUnreadable,        // the catalogue file exists but could not be opened (nothing shown)
-                              // or not read whole ("Cannot create ZANTOR.TMP" shown); the old
+                              // or not read whole ("Cannot create ZANTOR.TMP" reported); the old
                               // backup copy is left whole
   backupFailed,               // the backup copy could not be made ("Cannot create ZANTOR.TMP"
                               // shown); the old backup copy is left whole
   backupFailedNothingToKeep,  // the same, but the catalogue file holds no description
                               // text (it is empty, or every description is blank)
   backupNotWritten,           // the backup copy was begun, but a write, sync or rename failed
-                              // (a full disk; "Cannot create ZANTOR.TMP" shown); the old backup
+                              // (a full disk; "Cannot create ZANTOR.TMP" reported); the old backup
                               // copy is left whole
 };
 // Copies ZANTOR.CAT as it stands on disk to ZANTOR.TMP, line by line. Only
@@ -34,5 +42,5 @@ BackupResult copyCatalogueToBackup();
 // Writes the whole table (and the lines kept when memory ran out) in the
 // catalogue format to `path`, the safe way, as a copy of ZANTOR.CAT: a link
 // there is replaced, and the file gets no wider access than the catalogue as
-// this run last loaded or wrote it. 0 on success, -1 when nothing was replaced. Shows nothing.
+// this run last loaded or wrote it. 0 on success, -1 when nothing was replaced. Reports nothing.
 int writeTableTo(const std::string& path);

@@ -10,20 +10,13 @@
 
 namespace {
 
-MessageListener* listener = nullptr;
-
 void showMessage(const char* text, bool waits) {
   drawMessageBox();
   consoleWrite(text);
-  if (listener != nullptr)
-    listener->shown(text, waits);
-  else if (waits)
-    waitForKey();
+  if (waits) waitForKey();
 }
 
 }  // namespace
-
-void setMessageListener(MessageListener* l) { listener = l; }
 
 void drawMessageBox() {
   setWindow(20, 10, 60, 14);

@@ -4,17 +4,6 @@
 void drawMessageBox();
 void waitForKey();
 
-// Who is told the messages when no one is at the screen (a run from a
-// script): each text as it stands, and whether the box would have waited
-// for a key. While one is set the box is still drawn on the screen model,
-// but never waits for a key. Null: the box waits as before.
-class MessageListener {
- public:
-  virtual ~MessageListener() = default;
-  virtual void shown(const char* text, bool waits) = 0;
-};
-void setMessageListener(MessageListener* listener);
-
 // Progress and questions: the box does not wait.
 void messageCopying();
 void messageWriting();

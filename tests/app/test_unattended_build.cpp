@@ -71,7 +71,7 @@ class UnattendedBuild : public ::testing::Test {
     writePictureSet(model.path(), PICTURES);
     resetForCatalogueTest(model);
     {
-      MessageRecord quiet;
+      StageRecord quiet;
       buildCatalogue(Descriptions::empty);
     }
     std::vector<std::string> lines = crlfLines(readWholeFile(model.file("ZANTOR.CAT")));

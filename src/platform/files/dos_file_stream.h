@@ -4,12 +4,14 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files/detail/link_resolution.h"
 #include "platform/files/dos_files.h"
 #include "platform/system/signals.h"
 
@@ -42,9 +44,10 @@ struct UnfilledAllocator : std::allocator<T> {
 struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
-  std::string path;           // the file named at the open (for "wt", the file replaced)
-  std::string temporaryPath;  // "wt": the hidden new file
-  FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
+  std::string path;                  // the file named at the open (for "wt", the file replaced)
+  std::string temporaryPath;         // "wt": the hidden new file
+  FileIdentity committed;            // "wt": the new file as synced, before it replaces the target
+  std::function<bool()> mayReplace;  // "wt": asked just before the target is replaced
   std::vector<char, UnfilledAllocator<char>>
       buffer;                    // read: data not yet taken; write: data not yet written
   std::size_t position = 0;      // read: next byte of `buffer` to take
@@ -99,11 +102,6 @@ void noteOpenSuccess();
 bool flushStream(DosFile* file);
 // Flushes every open write stream (before a child is started).
 void flushAllStreams();
-
-// Follows the links of `path` by the rule into `target`, the file the name
-// stands for (which need not exist). False, with errno set, when a link may
-// not be followed (EACCES) or the links loop (ELOOP).
-bool resolveLinks(const std::string& path, LinkRule links, std::string& target);
 
 // The safe write's parts (safe_write.cpp). With `ceiling`, the new file is a
 // copy of that file and gives no one more access than it does.

@@ -4,7 +4,8 @@
 // Linux file system. This header is the face: paths, finding pictures (with
 // long names seen under short aliases: long_named_pictures.h,
 // picture_names.h), text and binary streams, the safe write that replaces a
-// file whole, and the rule for links met at a name (link_rule.h). A file's
+// file whole, the lock a save holds on its file (file_lock.h), and the rule
+// for links met at a name (link_rule.h). A file's
 // identity (file_identity.h) and age (file_age.h) tell its states apart;
 // file_faults.h is the seam through which tests make opens, reads and writes
 // fail. dos_file_stream.h is the stream's inside, for the devices built on it
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/files/file_identity.h"
@@ -110,6 +112,8 @@ std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit);
 // True once a read or a write on the stream has failed (reaching the end of
 // the data is no failure), so a reader can tell a whole file from a cut one.
 bool streamError(DosFile* file);
+// The file an open stream reads or writes; none for a null stream.
+FileIdentity streamIdentity(DosFile* file);
 
 // Each returns false once any write on the stream has failed.
 bool writeText(DosFile* file, const char* text);
@@ -121,6 +125,12 @@ bool writeBytes(DosFile* file, const char* bytes, std::size_t count);
 // `written`, when given, receives for a "wt" stream that succeeded the
 // identity of the file that now stands under the target's name.
 int closeFile(DosFile* file, FileIdentity* written = nullptr);
+// What closeFile returns when the check of checkBeforeReplacing declined.
+constexpr int REPLACE_DECLINED = 1;
+// For "wt": `check` runs when closeFile has the new file written whole and
+// synced, just before it replaces the target. False removes the new file
+// and leaves the target as it then stands; closeFile returns REPLACE_DECLINED.
+void checkBeforeReplacing(DosFile* file, std::function<bool()> check);
 // For "wt": closes and removes the new file; the target stays as it was.
 void abandonFile(DosFile* file);
 // Closes every stream still open (the standard streams are not streams here).
