@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/system/child_groups.h"
 #include "platform/system/process.h"
+#include "platform/system/worker_pool.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ bool ignoredAtStart(int signal) {
 
 // The ending when nobody set one, or the set one came back.
 [[noreturn]] void endBySignal(int signal) {
+  finishEndingChildGroups();
   if (signalState.lastStep != nullptr) signalState.lastStep();
   endProcessBySignal(signal);
 }
@@ -98,6 +101,10 @@ void runPendingTermination() {
   int signal = signalState.termination;
   if (signal == 0 || signalState.ending) return;
   signalState.ending = true;
+  // No worker outlives the program: they are stopped before its ending runs.
+  stopAllWorkerPools();
+  // No child outlives the run, and none keeps the terminal's foreground.
+  beginEndingChildGroups();
   if (signalState.handler != nullptr) signalState.handler(signal);
   endBySignal(signal);
 }
@@ -142,5 +149,6 @@ void resetSignals() {
   signalState.suspend = 0;
   signalState.ending = false;
   signalState.handler = nullptr;
+  resetChildGroups();
   drainSignalWake();
 }
