@@ -10,6 +10,8 @@ constexpr KeyHelp KEY_HELP[] = {
     {"Page Up, Page Down", "the previous or next page"},
     {"Home, End", "the first or the last picture"},
     {"/", "finds a picture by the start of its name"},
+    {"S", "searches the descriptions for what you type"},
+    {"N", "repeats the last / or S from the next picture"},
     {"Space", "marks the current picture, or takes its mark away"},
     {"Enter", "shows the current picture and every marked one"},
     {"E", "writes a new description for the current picture"},

@@ -2,6 +2,7 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
+#include "browser/entry_search.h"
 #include "browser/find_command.h"
 #include "browser/help_screen.h"
 #include "browser/list_order.h"
@@ -26,6 +27,13 @@ int32_t lastRow() { return lastPosition() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
+  highlightEntry();
+  return Next::stay;
+}
+
+// A key without a command: the error beep, and the highlight as after every key.
+Next noCommand() {
+  errorBeep();
   highlightEntry();
   return Next::stay;
 }
@@ -74,6 +82,17 @@ Next editCommand() {
 
 Next findCommand() {
   findEntryByName();
+  return redrawAll();
+}
+
+Next searchCommand() {
+  searchEntryByWords();
+  return redrawAll();
+}
+
+// N with no search made yet has no command.
+Next repeatCommand() {
+  if (!repeatLastSearch()) return noCommand();
   return redrawAll();
 }
 
@@ -162,10 +181,11 @@ struct KeyCommand {
 };
 
 const KeyCommand ORDINARY_KEYS[] = {
-    {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
-    {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},    {'O', orderCommand},
-    {'o', orderCommand},      {'?', helpCommand},  {'q', quitCommand},    {'Q', quitCommand},
+    {KEY_ENTER, viewCommand}, {' ', toggleMark},    {'B', rebuildCommand}, {'b', rebuildCommand},
+    {'E', editCommand},       {'e', editCommand},   {'P', printCommand},   {'p', printCommand},
+    {'W', writeCommand},      {'w', writeCommand},  {'/', findCommand},    {'S', searchCommand},
+    {'s', searchCommand},     {'N', repeatCommand}, {'n', repeatCommand},  {'O', orderCommand},
+    {'o', orderCommand},      {'?', helpCommand},   {'q', quitCommand},    {'Q', quitCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {
@@ -173,13 +193,6 @@ const KeyCommand EXTENDED_KEYS[] = {
     {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey},   {KEY_DOWN, downKey},
     {KEY_F1, helpCommand},
 };
-
-// A key without a command: the error beep, and the highlight as after every key.
-Next noCommand() {
-  errorBeep();
-  highlightEntry();
-  return Next::stay;
-}
 
 template <std::size_t N>
 Next dispatch(const KeyCommand (&table)[N], int code) {
