@@ -18,6 +18,7 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/line_input.h"
 #include "platform/files/dos_files.h"
 #include "platform/system/signals.h"
 #include "platform/system/standard_streams.h"
@@ -60,6 +61,8 @@ int runOnTerminal(const char* directory) {
   setTerminationHandler(endOnTermination);
   // A paste where keys are read is dropped with the error beep.
   setPasteRefusal(errorBeep);
+  // So does a character typed that a line cannot take.
+  setTypingRefusal(errorBeep);
   try {
     runProgram(directory);
   } catch (const std::bad_alloc&) {

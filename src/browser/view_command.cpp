@@ -47,17 +47,22 @@ std::string picturePath(const std::string& nameOnDisk) {
 
 constexpr char VIEWER_BATCH[] = "ZANTORV.BAT";
 
-void viewPicture(int n, PictureNames& names) {
+// The status of a viewer that the user stopped with Ctrl-C: 128 + SIGINT,
+// as the shell reports it. That is no failure of the viewer's.
+constexpr int INTERRUPTED_STATUS = 128 + 2;
+
+// True when the viewer ran and ended with a status that says it failed.
+bool viewPicture(int n, PictureNames& names) {
   char field[NAME_FIELD];
   copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
-  if (!namesAPicture(field)) return;
+  if (!namesAPicture(field)) return false;
   // The file under the name, or the long-named picture the name is the
   // alias of. A picture that is neither is gone, and passed over.
   const std::string onDisk = names.nameOnDisk(fieldName(field));
-  if (onDisk.empty()) return;
+  if (onDisk.empty()) return false;
   catalogue.pathBuffer = picturePath(onDisk);
-  // The viewer's own failures are its to show; nothing is reported here.
-  runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
+  const int status = runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
+  return status > 0 && status != INTERRUPTED_STATUS;
 }
 
 }  // namespace
@@ -72,10 +77,21 @@ bool viewMarkedPictures() {
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();
   PictureNames names(programFrame.pictureDirectory);
+  bool frameShown = false;  // a failed viewer's message is on the screen
   // In the order the list shows them.
   for (int p = 0; p < catalogue.entryCount; ++p) {
     const int n = shownEntry(p);
-    if (catalogue.markTable[n] == MARKED) viewPicture(n, names);
+    if (catalogue.markTable[n] == MARKED) {
+      if (frameShown) leaveTextMode();
+      frameShown = false;
+      // A viewer that failed is said so, with the key wait, before the
+      // list is drawn or the next viewer runs.
+      if (viewPicture(n, names)) {
+        drawCatalogueFrame();
+        messageViewerFailed();
+        frameShown = true;
+      }
+    }
     catalogue.markTable[n] = UNMARKED;
   }
   drawCatalogueFrame();

@@ -309,6 +309,37 @@ TEST_F(ViewCommandTest, BatchFileForms) {
 
 // Without the batch file nothing can be shown: one message with its key
 // wait, full-screen mode never left, and the marks kept for a later Enter.
+// A viewer that ends with a non-zero status is said so, with the key
+// wait, in full-screen mode, before the next viewer runs or the list is
+// drawn; one that succeeds, or that the user stopped with Ctrl-C, is not.
+TEST_F(ViewCommandTest, AViewerThatFailsIsSaidSoWithItsKeyWait) {
+  writeWholeFile(scratch.file("run/ZANTORV.BAT"),
+                 "echo %1 >> " + log +
+                     "\r\n"
+                     "case %1 in *P001*) exit 3;; *P002*) kill -INT $$;; *P003*) exit 0;; esac\r\n"
+                     "exit 1\r\n");
+  fillNumberedEntries(5);
+  place({"P000.GIF", "P001.GIF", "P002.GIF", "P003.GIF", "P004.GIF"});
+  mark({1, 2, 3, 4});
+  KeyReadLog keys;
+  keys.add(0);  // an extended key ends a wait whole
+  keys.add(KEY_F1);
+  keys.add(' ');
+  EXPECT_TRUE(viewMarkedPictures());
+  EXPECT_TRUE(keys.empty());
+  // One text per key read: the extended key's two codes, then the Space.
+  const std::string failed = "    The viewer ended with an error.";
+  EXPECT_EQ(keys.boxTexts, (std::vector<std::string>{failed, failed, failed}));
+  EXPECT_EQ(logged().size(), 4u);
+  // P001 fails: its message between it and P002; P004 fails last, and the
+  // frame after its wait needs no new entry into full-screen mode.
+  EXPECT_EQ(display.events, (std::vector<std::string>{"leave after 0", "enter after 1",
+                                                      "leave after 1", "enter after 4"}));
+  expectNoMarks();
+  EXPECT_TRUE(console.fullScreen);
+  EXPECT_EQ(messageBoxText(), "") << "the frame is drawn again after the last wait";
+}
+
 TEST_F(ViewCommandTest, MissingBatchFileIsReportedOnceAndKeepsTheMarks) {
   fillNumberedEntries(3);
   mark({0, 2});

@@ -24,3 +24,9 @@ void answerWait(TmuxSession& tmux, const std::string& message);
 
 // Esc, then the program must end with status 0.
 void endZantor(TmuxSession& tmux);
+
+// A capture with attributes (captureWithAttributes) as rows whose cells
+// each say their look: every row begins with its colours and modes spelled
+// out ("{fg,bg,bold,reverse}"), and so does every change within it, so a row
+// compares equal to the same row shown at another height.
+std::vector<std::string> rowsWithLooks(const std::string& captureWithAttributes);

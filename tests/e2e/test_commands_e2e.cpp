@@ -121,7 +121,10 @@ TEST(CommandsEndToEnd, PPrintsTheCatalogueThroughLp) {
   startZantor(tmux);
 
   tmux.sendKeys({"p"});
-  EXPECT_TRUE(waitForFile(tmux, "printed", catalogueText(2) + "\f")) << tmux.readFile("printed");
+  // Lines end in LF, as lp takes text.
+  std::string printed = catalogueText(2);
+  std::erase(printed, '\r');
+  EXPECT_TRUE(waitForFile(tmux, "printed", printed + "\f")) << tmux.readFile("printed");
   // The page list is drawn again over the box; nothing of lp reached the screen.
   ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
   EXPECT_TRUE(tmux.waitForText("PIC00001 GIF")) << tmux.capture();

@@ -1,5 +1,6 @@
 // End to end in tmux with hostile input: picture names a shell treats specially, control bytes in a hand-edited catalogue, and files that only look like pictures.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,23 @@ std::vector<std::string> hostileLines() {
   };
 }
 
+// CP437 text as UTF-8 (by the system's own CP437 table), its CRs dropped.
+std::string cp437AsUtf8WithLf(const std::string& text) {
+  std::string result;
+  iconv_t converter = iconv_open("UTF-8", "CP437");
+  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  for (char byte : text) {
+    if (byte == '\r') continue;
+    char in[1] = {byte}, out[8];
+    char *inAt = in, *outAt = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
+    result.append(out, static_cast<std::size_t>(outAt - out));
+  }
+  iconv_close(converter);
+  return result;
+}
+
 TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSavedAsTheyStand) {
   const std::vector<std::string> lines = hostileLines();
   std::string catalogue;
@@ -172,9 +190,11 @@ TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSave
   EXPECT_EQ(title.find("PWNED"), std::string::npos) << title;
   EXPECT_EQ(tmux.tmux({"list-buffers"}), "") << "a clipboard write reached the terminal";
 
-  // Printed as stored, CR LF and the closing form feed; saved back byte for byte.
+  // Printed as stored, in the locale's UTF-8 (the control codes as they
+  // stand), LF line ends and the closing form feed; saved back byte for byte.
   tmux.sendKeys({"p"});
-  EXPECT_TRUE(waitForFile(tmux, "printed", catalogue + "\f")) << tmux.readFile("printed");
+  EXPECT_TRUE(waitForFile(tmux, "printed", cp437AsUtf8WithLf(catalogue) + "\f"))
+      << tmux.readFile("printed");
   ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
   tmux.sendKeys({"w"});
   EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.TMP", catalogue)) << tmux.readFile("pics/ZANTOR.TMP");

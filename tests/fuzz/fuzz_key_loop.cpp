@@ -173,8 +173,19 @@ class CheckingKeys : public KeySource {
     switch (reader_) {
       case Reader::loop:
         return commandKey();
-      case Reader::loopScanCode:
+      case Reader::loopScanCode: {
         checkBrowserState("before an extended key's scan code");
+        const int code = input.next();
+        reader_ = code == KEY_F1 ? Reader::helpWait : Reader::loop;
+        return code;
+      }
+      case Reader::helpWait: {
+        // Any key ends the help screen; the page list comes back.
+        const int code = input.next();
+        reader_ = code == 0 ? Reader::helpScanCode : Reader::loop;
+        return code;
+      }
+      case Reader::helpScanCode:
         reader_ = Reader::loop;
         return input.next();
       case Reader::lineInput: {
@@ -224,7 +235,9 @@ class CheckingKeys : public KeySource {
     findInputScanCode,
     afterLineInput,
     reminderAnswer,
-    reminderScanCode
+    reminderScanCode,
+    helpWait,
+    helpScanCode
   };
 
   int commandKey() {
@@ -238,6 +251,7 @@ class CheckingKeys : public KeySource {
     if (code == 'E' || code == 'e') reader_ = Reader::lineInput;
     // The name to find and the words to search for are typed in the box.
     if (code == '/' || code == 'S' || code == 's') reader_ = Reader::findInput;
+    if (code == '?') reader_ = Reader::helpWait;
     return code;
   }
 

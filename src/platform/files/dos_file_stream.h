@@ -41,6 +41,8 @@ struct UnfilledAllocator : std::allocator<T> {
   }
 };
 
+class LocaleText;
+
 struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
@@ -64,6 +66,9 @@ struct DosFile {
   long long lastTakenMs = 0;     // printer: when the spooler last took a byte (or started)
   bool timedOut = false;         // printer: it took nothing for the printer time-out
   std::unique_ptr<ChildSignalGuard> signalGuard;  // printer: held while the spooler runs
+  // printer: the locale's form of each byte; its lines end in LF alone, as
+  // the spooler takes text. Null: CP437 bytes, LF written as CR LF.
+  std::shared_ptr<const LocaleText> localeText;
   // A stream whose descriptor does not block (the printer's pipe): waits
   // while it takes nothing, true once it has room again; false ends the
   // write as failed. Null: a write that would wait fails.

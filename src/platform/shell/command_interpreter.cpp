@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -120,5 +121,6 @@ int runCommandLine(const std::string& batchName, const std::string& argument) {
   // so it is not left behind.
   if (!viewer.wait(status)) runPendingTermination();
   display().drawAnew();
-  return 0;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
 }

@@ -11,7 +11,8 @@
 
 // Finds `batchName` in the current directory or on PATH (case-insensitive),
 // turns its text into a shell script and runs it with `argument` as its first
-// positional parameter; waits for it. -1 when it could not be run.
+// positional parameter; waits for it. -1 when it could not be run; else the
+// shell's exit status, or 128 and the signal's number when a signal ended it.
 int runCommandLine(const std::string& batchName, const std::string& argument);
 
 // True when runCommandLine would find `batchName`: in the current directory

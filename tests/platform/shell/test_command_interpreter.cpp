@@ -138,6 +138,20 @@ TEST_F(CommandInterpreter, TheShellNamedByComspecRunsTheScript) {
   EXPECT_EQ(readWholeFile(log), "-c|view \"$1\"\n|ZANTORV.BAT|/p/A.GIF|");
 }
 
+// The viewer's ending as the shell reports it: its exit status, or 128 and
+// the number of the signal that ended it.
+TEST_F(CommandInterpreter, GivesTheViewersExitStatus) {
+  struct Case {
+    const char* script;
+    int status;
+  } cases[] = {
+      {"exit 0\r\n", 0}, {"exit 3\r\n", 3}, {"false\r\n", 1}, {"kill -TERM $$\r\n", 128 + SIGTERM}};
+  for (const Case& c : cases) {
+    writeWholeFile(work + "ZANTORV.BAT", c.script);
+    EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), c.status) << c.script;
+  }
+}
+
 TEST_F(CommandInterpreter, MissingBatchFileOrShellGivesMinusOne) {
   setenv("PATH", bin.c_str(), 1);
   EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
@@ -204,11 +218,6 @@ TEST_F(CommandInterpreter, TheShellStartsWithTheDefaultSignalActions) {
   struct sigaction action {};
   sigaction(SIGINT, nullptr, &action);
   EXPECT_NE(action.sa_handler, SIG_IGN);
-}
-
-TEST_F(CommandInterpreter, AFailingViewerIsNotReported) {
-  writeWholeFile(work + "ZANTORV.BAT", "exit 3\n");
-  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), 0);
 }
 
 }  // namespace
