@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/files/picture_folder.h"
 #include "platform/signals.h"
 
 enum class StreamKind {
@@ -43,7 +44,8 @@ struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
   std::string path;           // the file named at the open (for "wt", the file replaced)
-  std::string temporaryPath;  // "wt": the hidden new file
+  PlacedName target{-1, ""};  // "wt": the file replaced, as the system calls reach it
+  std::string temporaryPath;  // "wt": the hidden new file, relative to target.directory
   FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
   std::vector<char, UnfilledAllocator<char>>
       buffer;                    // read: data not yet taken; write: data not yet written
@@ -97,9 +99,14 @@ bool flushStream(DosFile* file);
 void flushAllStreams();
 
 // Follows the links of `path` by the rule into `target`, the file the name
-// stands for (which need not exist). False, with errno set, when a link may
-// not be followed (EACCES) or the links loop (ELOOP).
-bool resolveLinks(const std::string& path, LinkRule links, std::string& target);
+// stands for (which need not exist), placed as placeOf places it: a name in
+// the held picture folder stays relative to it, and so does a relative link
+// read there. False, with errno set, when a link may not be followed
+// (EACCES), the links loop (ELOOP), or the path lies in a picture folder
+// that could not be held.
+bool resolveLinks(const std::string& path, LinkRule links, PlacedName& target);
+// The directory part of a placed name ("" or ending in '/') and the rest.
+std::string placedDirectoryPart(const std::string& name);
 
 // The safe write's parts (safe_write.cpp). With `ceiling`, the new file is a
 // copy of that file and gives no one more access than it does.

@@ -77,6 +77,10 @@ bool readTemporaryFileBack(DosFile* file);
 // are followed. `path` is the name the stream goes by (the file seam).
 // Without a find in progress, openFile(path, "rb").
 DosFile* openFoundFile(const std::string& name, const std::string& path);
+// "rb" for the picture `name` in the open directory `folder` (links
+// followed, anything but a regular file refused, never blocking); `path` is
+// the name the stream goes by (the file seam).
+DosFile* openPictureAt(int folder, const std::string& name, const std::string& path);
 
 enum class OpenFailure { none, missing, denied, other };
 OpenFailure lastOpenFailure();

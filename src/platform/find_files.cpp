@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_file_stream.h"
 #include "platform/dos_names.h"
+#include "platform/files/picture_folder.h"
 
 namespace {
 
@@ -78,7 +80,9 @@ int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record)
   endFind();
   std::size_t slash = pattern.rfind('/');
   std::string directory = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
-  DIR* opened = opendir(directory.c_str());
+  const int listing = openFolderListing(directory);
+  DIR* opened = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (opened == nullptr && listing >= 0) close(listing);
   if (opened == nullptr)
     return errno == ENOENT || errno == ENOTDIR ? FIND_PATH_NOT_FOUND : FIND_CANNOT_READ;
   dosFiles.findDirectory = opened;

@@ -1,16 +1,21 @@
 // Looking up a picture's name on disk by the name its entry holds.
 #include "platform/picture_names.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/files/picture_folder.h"
 #include "platform/long_named_pictures.h"
 
 std::string PictureNames::nameOnDisk(const std::string& name) {
   struct stat status;
-  if (stat((directory_ + name).c_str(), &status) == 0 && S_ISREG(status.st_mode)) return name;
+  const PlacedName placed = placeOf(directory_ + name);
+  if (placed.error == 0 && fstatat(placed.directory, placed.name.c_str(), &status, 0) == 0 &&
+      S_ISREG(status.st_mode))
+    return name;
   listLongNames();
   const auto found = longNames_.find(asciiUpperCased(name));
   return found == longNames_.end() ? std::string() : found->second;

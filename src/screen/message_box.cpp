@@ -69,4 +69,5 @@ void messageCannotCreate() { showMessage("      Cannot create ZANTOR.TMP", true)
 void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true); }
 void messagePrinterError() { showMessage("           Printer error", true); }
 void messageCannotFindViewer() { showMessage("       Cannot find ZANTORV.BAT", true); }
+void messageCannotRunViewer() { showMessage("       Cannot run ZANTORV.BAT", true); }
 void messageUnsavedInRescue() { showMessage("  Unsaved edits are in ZANTOR.SAV.", true); }

@@ -24,6 +24,7 @@ void messageCannotCreate();
 void messageCannotWrite();
 void messagePrinterError();
 void messageCannotFindViewer();
+void messageCannotRunViewer();
 void messageUnsavedInRescue();
 
 // The one-key answer to a question: Y or y is yes, Esc is cancel, and every
