@@ -41,8 +41,8 @@ std::string fieldName(const char* field) {
 // The viewer reaches the picture through the folder this run holds, not
 // through the folder's name, which someone may have swapped meanwhile.
 std::string picturePath(const std::string& nameOnDisk) {
-  std::string path = pathForChildren(
-      joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, ""));
+  std::string path =
+      pathForChildren(joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, ""));
   // A relative picture directory typed as "-pics" would make the path read
   // as an option to the viewer; "./" names the same file as a plain operand.
   if (path.starts_with('-')) path.insert(0, "./");

@@ -67,7 +67,8 @@ std::string findBatchFile(const std::string& name) {
 // user or by root, writable by neither group nor others. It is looked at
 // on the open stream, so what is checked is what is read.
 bool trustedBatchFile(const FileIdentity& opened) {
-  return (opened.owner == geteuid() || opened.owner == 0) && (opened.mode & (S_IWGRP | S_IWOTH)) == 0;
+  return (opened.owner == geteuid() || opened.owner == 0) &&
+         (opened.mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // The batch file read as text (CR and NUL dropped, Ctrl-Z ending it) into

@@ -105,9 +105,9 @@ DosFile* openSafeWrite(const std::string& path, LinkRule links, const FileIdenti
   Replacement plan;
   if (!planReplacement(path, links, plan)) return nullptr;
   // The stream goes by the name the caller gave, or the link's target.
-  const std::string shownPath =
-      plan.target.directory == AT_FDCWD ? plan.target.name
-                                        : splitPath(path).directory + plan.target.name;
+  const std::string shownPath = plan.target.directory == AT_FDCWD
+                                    ? plan.target.name
+                                    : splitPath(path).directory + plan.target.name;
   std::string newName;
   int fd = createNewFile(plan.target, shownPath, newName);
   if (fd < 0) {

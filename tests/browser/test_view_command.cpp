@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/dos_files.h"
+#include "platform/files/picture_folder.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
 #include "support/key_read_log.h"
@@ -106,7 +107,13 @@ class ViewCommandTest : public ::testing::Test {
   std::vector<std::string> logged() const {
     return fileExists(log) ? linesOf(readWholeFile(log)) : std::vector<std::string>{};
   }
-  std::string shown(const std::string& name) const { return "[" + pictures + name + "]"; }
+  // The viewer reaches the picture through this process's descriptor of
+  // the folder it holds, so a folder swapped meanwhile shows nothing else.
+  static std::string heldFolderPath() {
+    return "/proc/" + std::to_string(getpid()) + "/fd/" +
+           std::to_string(pictureFolderDescriptor()) + "/";
+  }
+  std::string shown(const std::string& name) const { return "[" + heldFolderPath() + name + "]"; }
   void mark(std::initializer_list<int> entries) {
     for (int n : entries) catalogue.markTable[n] = MARKED;
   }
@@ -139,6 +146,11 @@ TEST_F(ViewCommandTest, OneMarkedEntryShowsExactlyThatPictureOutsideFullScreenMo
   viewMarkedPictures();
 
   EXPECT_EQ(logged(), std::vector<std::string>{shown("P002.GIF")});
+  struct stat viewed {
+  }, picture{};
+  ASSERT_EQ(stat((heldFolderPath() + "P002.GIF").c_str(), &viewed), 0);
+  ASSERT_EQ(stat((pictures + "P002.GIF").c_str(), &picture), 0);
+  EXPECT_EQ(viewed.st_ino, picture.st_ino);
   EXPECT_EQ(display.events, (std::vector<std::string>{"leave after 0", "enter after 1"}));
   expectNoMarks();
   // The frame is drawn again, the list area left blank for the page list.
@@ -202,7 +214,8 @@ TEST_F(ViewCommandTest, FileNamesReachTheViewerAsPlainArgumentsAndRunNothing) {
   EXPECT_FALSE(fileExists(ran)) << readWholeFile(ran);
 }
 
-// A viewer would take "-pics/CAT.GIF" for options; "./-pics/CAT.GIF" is the same file.
+// A viewer would take "-pics/CAT.GIF" for options; the path through the
+// held folder is absolute, whatever the folder was called.
 TEST_F(ViewCommandTest, ARelativePathIsNeverTakenForAnOption) {
   writeLoggingBatch();
   fillEntryTable({{makeEntryLine("CAT"), makeDescriptionLine("")},
@@ -216,9 +229,7 @@ TEST_F(ViewCommandTest, ARelativePathIsNeverTakenForAnOption) {
     settlePictureDirectory(directory);
     mark({0, 1});
     viewMarkedPictures();
-    const std::string prefix = directory[0] == '-' ? "./" : "";
-    EXPECT_EQ(logged(), (std::vector<std::string>{"[" + prefix + directory + "/CAT.GIF]",
-                                                  "[" + prefix + directory + "/-X.GIF]"}));
+    EXPECT_EQ(logged(), (std::vector<std::string>{shown("CAT.GIF"), shown("-X.GIF")}));
   }
 }
 
