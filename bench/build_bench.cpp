@@ -13,9 +13,9 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
 #include "peak_memory.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/file_faults.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_faults.h"
 #include "support/gif_fixture.h"
 #include "support/picture_set.h"
 

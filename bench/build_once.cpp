@@ -4,8 +4,8 @@
 
 #include "builder/build_sequence.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "catalogue/picture_directory.h"
 #include "catalogue/saving.h"
 #include "peak_memory.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
 #include "support/catalogue_fixture.h"
 #include "support/scratch_directory.h"
 

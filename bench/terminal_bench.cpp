@@ -17,15 +17,16 @@
 #include <vector>
 
 #include "browser/key_loop.h"
+#include "browser/list_order.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-#include "platform/signals.h"
-#include "platform/terminal_display.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/system/signals.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/text/cp437.h"
 #include "support/table_fixture.h"
 
 namespace {
@@ -224,11 +225,13 @@ struct KeyCase {
   bool resized;          // a SIGWINCH before the key: the flush redraws everything
   int pageAfter, rowAfter;
   int entries = 700;
+  ListOrder order = ListOrder::catalogued;  // the order the list shows
 };
 
 void runKey(benchmark::State& state, const KeyCase& key) {
   Browser& shown = browser();
   shown.holdEntries(key.entries);
+  applyListOrder(key.order);
   unsigned long long bytes = 0, minimum = 0;
   for (auto _ : state) {
     shown.showPage(key.page, key.row);
@@ -266,7 +269,23 @@ void BM_pageDown(benchmark::State& state) {
 // after a resize: the whole screen is drawn anew.
 void BM_fullRedraw(benchmark::State& state) { runKey(state, {0, 3, {0, KEY_LEFT}, true, 0, 3}); }
 
+// The same keys with the list by name (P0, P1, P2 ... P10 ...): every
+// position reads its entry through the order, and costs what it costs in
+// catalogue order.
+void BM_downWithinPageByName(benchmark::State& state) {
+  runKey(state, {0, 3, {0, KEY_DOWN}, false, 0, 4, 700, ListOrder::byName});
+}
+void BM_downAcrossPageByName(benchmark::State& state) {
+  runKey(state, {0, 9, {0, KEY_DOWN}, false, 1, 0, 700, ListOrder::byName});
+}
+void BM_pageDownByName(benchmark::State& state) {
+  runKey(state, {0, 3, {0, KEY_PAGE_DOWN}, false, 1, 3, 700, ListOrder::byName});
+}
+
 BENCHMARK(BM_downWithinPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_downWithinPageByName)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_downAcrossPageByName)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pageDownByName)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_downAcrossPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pageDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);

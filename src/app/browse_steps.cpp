@@ -1,14 +1,17 @@
 // Start-up: the console prepared, the catalogue loaded or built, the browser run.
 #include "app/browse_steps.h"
 
+#include <cstdlib>
+
 #include "app/rescue_file.h"
 #include "browser/key_loop.h"
+#include "browser/list_order.h"
 #include "browser/page_list.h"
 #include "builder/build_sequence.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/message_box.h"
 
 void startBrowsing() {
@@ -30,6 +33,8 @@ void startBrowsing() {
     loadCatalogue();
   }
 
+  // ZANTOR_ORDER chooses the order the list opens in, from its first picture.
+  applyListOrder(listOrderNamed(std::getenv("ZANTOR_ORDER")));
   catalogue.listCursor = ListCursor{0, 0};
   if (catalogue.entryCount != 0) {
     drawPageList();

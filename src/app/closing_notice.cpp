@@ -1,7 +1,7 @@
 // The closing notice: credit, conditions of use, how to reach the project, the GIF trademark.
 #include "app/closing_notice.h"
 
-#include "platform/standard_output.h"
+#include "platform/console/standard_output.h"
 
 namespace {
 

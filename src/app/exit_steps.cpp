@@ -6,8 +6,8 @@
 #include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
 #include "screen/message_box.h"
 
 void offerToSaveChanges() {

@@ -1,7 +1,7 @@
 // The help text that "/?" prints to standard output, fourteen lines.
 #include "app/help_text.h"
 
-#include "platform/standard_output.h"
+#include "platform/console/standard_output.h"
 
 void printHelpText() {
   standardOutputWrite(

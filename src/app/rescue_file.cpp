@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "platform/file_age.h"
+#include "platform/files/file_age.h"
 #include "screen/message_box.h"
 
 bool tableIsWhole() {

@@ -10,11 +10,11 @@
 #include "app/termination.h"
 #include "app/usage_text.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/signals.h"
-#include "platform/standard_streams.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/system/signals.h"
+#include "platform/system/standard_streams.h"
+#include "platform/terminal/terminal.h"
 #include "screen/tones.h"
 
 namespace {

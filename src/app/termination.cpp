@@ -2,10 +2,10 @@
 #include "app/termination.h"
 
 #include "app/rescue_file.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/process.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
+#include "platform/system/process.h"
+#include "platform/terminal/terminal.h"
 
 void endOnTermination(int signal) {
   rescueUnsavedEdits();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/standard_output.h"
+#include "platform/console/standard_output.h"
 
 void printUsageText() {
   standardOutputWrite(
@@ -22,9 +22,10 @@ void printUsageText() {
       "on PATH; TMPn.$$$ is a scratch file in the current directory while building.\n"
       "\n"
       "Keys: Up, Down, Page Up, Page Down, Home, End move; / finds a picture by the\n"
-      "start of its name; Space marks a picture; Enter shows the current and the\n"
-      "marked pictures; E writes a description; W saves the catalogue; B builds it\n"
-      "anew; P prints it; Ctrl-Z suspends; Esc ends.\n"
+      "start of its name; O orders the list by name, date, size or as catalogued;\n"
+      "Space marks a picture; Enter shows the current and the marked pictures;\n"
+      "E describes it; W saves the catalogue; B builds it anew; P prints it;\n"
+      "Ctrl-Z suspends; Esc ends.\n"
       "\n"
       "Options: -h, --help prints this text; --version prints the version;\n"
       "/? prints the short help text.\n"

@@ -8,8 +8,8 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "platform/console.h"
-#include "platform/line_input.h"
+#include "platform/console/console.h"
+#include "platform/console/line_input.h"
 #include "screen/message_box.h"
 
 namespace {

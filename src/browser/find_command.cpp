@@ -5,9 +5,9 @@
 
 #include "browser/typed_line.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/ascii_case.h"
-#include "platform/console.h"
-#include "platform/line_input.h"
+#include "platform/console/console.h"
+#include "platform/console/line_input.h"
+#include "platform/text/ascii_case.h"
 #include "screen/message_box.h"
 #include "screen/tones.h"
 
@@ -25,18 +25,18 @@ bool nameBegins(int n, const std::string& text) {
   return true;
 }
 
-// The first entry from `first` to `last` whose name begins with `text`;
-// -1 when there is none.
+// The first position of the list from `first` to `last` whose entry's name
+// begins with `text`; -1 when there is none.
 int firstNamed(int first, int last, const std::string& text) {
-  for (int n = first; n <= last; ++n)
-    if (nameBegins(n, text)) return n;
+  for (int p = first; p <= last; ++p)
+    if (nameBegins(shownEntry(p), text)) return p;
   return -1;
 }
 
-// From the entry after the current one to the last, then from the first
-// round to the current one itself.
-int entryNamed(const std::string& text) {
-  const int current = currentEntryNumber();
+// In the order the list shows: from the entry after the current one to the
+// last, then from the first round to the current one itself.
+int positionNamed(const std::string& text) {
+  const int current = currentPosition();
   const int after = firstNamed(current + 1, catalogue.entryCount - 1, text);
   return after >= 0 ? after : firstNamed(0, current, text);
 }
@@ -57,7 +57,7 @@ void findEntryByName() {
   messageFind();
   const std::string name = typedName();
   if (name.empty()) return;
-  const int found = entryNamed(name);
+  const int found = positionNamed(name);
   if (found < 0) {
     errorBeep();
     return;

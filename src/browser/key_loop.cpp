@@ -3,12 +3,13 @@
 
 #include "browser/description_editor.h"
 #include "browser/find_command.h"
+#include "browser/list_order.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "screen/message_box.h"
 #include "screen/tones.h"
 
@@ -57,6 +58,8 @@ Next rebuildCommand() {
     messageNoGifFiles();
     return Next::leave;
   }
+  // The new catalogue is listed in the order in force, from its first picture.
+  applyListOrder(catalogue.listOrder);
   catalogue.listCursor = ListCursor{};
   return redrawAll();
 }
@@ -68,6 +71,11 @@ Next editCommand() {
 
 Next findCommand() {
   findEntryByName();
+  return redrawAll();
+}
+
+Next orderCommand() {
+  stepListOrder();
   return redrawAll();
 }
 
@@ -145,7 +153,8 @@ struct KeyCommand {
 const KeyCommand ORDINARY_KEYS[] = {
     {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
     {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},
+    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},    {'O', orderCommand},
+    {'o', orderCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {

@@ -6,8 +6,8 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/console.h"
-#include "platform/standard_output.h"
+#include "platform/console/console.h"
+#include "platform/console/standard_output.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ void drawPageList() {
   setAttribute(LIST_ATTRIBUTE);
   clearWindow();
   const int first = catalogue.listCursor.page * ROWS_PER_PAGE;
-  for (int n = first; n < first + ROWS_PER_PAGE && n < catalogue.entryCount; ++n) {
+  for (int p = first; p < first + ROWS_PER_PAGE && p < catalogue.entryCount; ++p) {
+    const int n = shownEntry(p);
     const CatalogueEntry& entry = entryAt(n);
     writeListRow(std::string(1, static_cast<char>(catalogue.markTable[n])) + ' ' +
                  lineText(entry.entryBlock));

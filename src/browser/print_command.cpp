@@ -2,8 +2,8 @@
 #include "browser/print_command.h"
 
 #include "catalogue/catalogue_store.h"
-#include "platform/dos_files.h"
-#include "platform/printer.h"
+#include "platform/files/dos_files.h"
+#include "platform/shell/printer.h"
 #include "screen/message_box.h"
 #include "screen/tones.h"
 

@@ -7,11 +7,11 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/command_interpreter.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
 #include "platform/files/picture_folder.h"
-#include "platform/picture_names.h"
+#include "platform/files/picture_names.h"
+#include "platform/shell/command_interpreter.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -82,7 +82,9 @@ bool viewMarkedPictures() {
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();
   PictureNames names(programFrame.pictureDirectory);
-  for (int n = 0; n < catalogue.entryCount; ++n) {
+  // In the order the list shows them.
+  for (int p = 0; p < catalogue.entryCount; ++p) {
+    const int n = shownEntry(p);
     if (catalogue.markTable[n] == MARKED) viewPicture(n, names);
     catalogue.markTable[n] = UNMARKED;
   }

@@ -1,7 +1,7 @@
 // The build's percentage, written over the last three characters shown.
 #include "builder/build_progress.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 // Written for every line sorted and written: two digits need no printf.
 void showProgress(unsigned percent) {

@@ -9,7 +9,7 @@
 #include "builder/renamed_pictures.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "screen/message_box.h"
 
 namespace {

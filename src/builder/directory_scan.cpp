@@ -8,9 +8,9 @@
 #include "builder/entry_line.h"
 #include "builder/gif_header.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/long_named_pictures.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/long_named_pictures.h"
 
 namespace {
 

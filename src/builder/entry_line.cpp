@@ -2,7 +2,7 @@
 #include "builder/entry_line.h"
 
 #include "builder/gif_header.h"
-#include "platform/shown_path.h"
+#include "platform/text/shown_path.h"
 
 namespace {
 

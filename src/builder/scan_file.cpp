@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 ScanFile::~ScanFile() { discard(); }
 

@@ -7,7 +7,7 @@
 #include "builder/entry_sort.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/message_box.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -52,6 +52,7 @@ int loadCatalogue() {
   // one has the whole heap.
   catalogue.entryTable.clear();
   catalogue.markTable.clear();
+  catalogue.shownOrder.clear();  // the browser orders the new table again
   catalogue.entryCount = 0;
   catalogue.unsavedEdits = false;
   catalogue.tail.clear();
@@ -92,6 +93,7 @@ int loadCatalogue() {
 void releaseEntries() {
   // The edits go with the table: a rebuild that dropped them leaves none.
   catalogue.unsavedEdits = false;
+  catalogue.shownOrder.clear();
   for (int n = 0; n < catalogue.entryCount; ++n) entryAt(n) = CatalogueEntry{};
 }
 

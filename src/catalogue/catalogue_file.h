@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/link_rule.h"
+#include "platform/files/link_rule.h"
 
 // ZANTOR.CAT is the user's file: it is followed through the user's own
 // links, and no other user's link is ever read or written through. The

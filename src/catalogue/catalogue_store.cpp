@@ -16,8 +16,29 @@ void appendEntry(CatalogueEntry entry) {
 
 CatalogueEntry& entryAt(int n) { return catalogue.entryTable[static_cast<std::size_t>(n)]; }
 
-int currentEntryNumber() {
+namespace {
+
+bool inShownOrder() {
+  return catalogue.shownOrder.size() == static_cast<std::size_t>(catalogue.entryCount);
+}
+
+}  // namespace
+
+int shownEntry(int position) {
+  return inShownOrder() ? catalogue.shownOrder[static_cast<std::size_t>(position)] : position;
+}
+
+int positionOfEntry(int n) {
+  if (!inShownOrder()) return n;
+  for (std::size_t p = 0; p < catalogue.shownOrder.size(); ++p)
+    if (catalogue.shownOrder[p] == n) return static_cast<int>(p);
+  return n;
+}
+
+int currentPosition() {
   return catalogue.listCursor.page * ROWS_PER_PAGE + catalogue.listCursor.row;
 }
+
+int currentEntryNumber() { return shownEntry(currentPosition()); }
 
 CatalogueEntry& currentEntry() { return entryAt(currentEntryNumber()); }

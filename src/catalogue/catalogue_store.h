@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/line_block.h"
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
 
 constexpr int ROWS_PER_PAGE = 10;
 constexpr int LINE_SIZE = 80;
@@ -19,6 +19,9 @@ struct CatalogueEntry {
   LineBlock entryBlock;
   LineBlock descriptionBlock;
 };
+
+// The orders the list can show the entries in; the file keeps its own.
+enum class ListOrder { catalogued, byName, byDate, bySize };
 
 // Wide enough for the page of any catalogue that fits in memory.
 struct ListCursor {
@@ -34,7 +37,14 @@ struct CatalogueStore {
   // One mark byte per cell of the table.
   std::vector<unsigned char> markTable;
   int32_t entryCount = 0;
+  // The ListCursor designates a position of the list, not an entry: position
+  // p (page p / 10, row p % 10) shows entry shownOrder[p]. Empty, or left
+  // from a table of another size, the list shows the entries in file order.
   ListCursor listCursor;
+  std::vector<int32_t> shownOrder;
+  // The order the list is in; it outlives a rebuild, which the browser then
+  // orders again.
+  ListOrder listOrder = ListOrder::catalogued;
   int16_t editCount = 0;
   // The table holds edits that no successful save has written: set by every
   // stored edit, cleared by a save that succeeded and when the table is given
@@ -64,6 +74,12 @@ void resetCatalogueStore();
 void appendEntry(CatalogueEntry entry);
 // The entry of number n (page n / 10, row n % 10), a cell of the table.
 CatalogueEntry& entryAt(int n);
+// The number of the entry that position `position` of the list shows.
+int shownEntry(int position);
+// The position of the list that shows entry `n`.
+int positionOfEntry(int n);
+// The position the ListCursor designates (page * 10 + row).
+int currentPosition();
 // The entry the ListCursor designates, and its number.
 CatalogueEntry& currentEntry();
 int currentEntryNumber();

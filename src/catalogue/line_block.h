@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/heap_blocks.h"
+#include "platform/system/heap_blocks.h"
 
 // The one owner of a block from allocateBlock. The block is freed when its
 // LineBlock is destroyed or given another block, so no road out of a load,

@@ -2,7 +2,7 @@
 #include "catalogue/picture_directory.h"
 
 #include "catalogue/catalogue_file.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "platform/files/picture_folder.h"
 
 ProgramFrame programFrame;

@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "screen/message_box.h"
 #include "screen/tones.h"
 

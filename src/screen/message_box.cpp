@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/pause_clock.h"
-#include "platform/standard_output.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/pause_clock.h"
+#include "platform/console/standard_output.h"
 
 namespace {
 
@@ -60,6 +60,10 @@ void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT
 void messageBuilding() { showMessage("       Building Catalogue", false); }
 void messageSorting() { showMessage("         Sorting entries..00%", false); }
 void messageFind() { showMessage(" Find:", false); }
+void messageOrderByName() { showMessage(" Order: by name", false); }
+void messageOrderByDate() { showMessage(" Order: by date", false); }
+void messageOrderBySize() { showMessage(" Order: by size", false); }
+void messageOrderAsCatalogued() { showMessage(" Order: as catalogued", false); }
 
 void messageNotFound() { showMessage("     File ZANTOR.CAT not found.", true); }
 void messageNoGifFiles() { showMessage("         No GIF files found.", true); }

@@ -15,6 +15,11 @@ void messageBuilding();
 void messageSorting();
 // The name to find is typed right after it.
 void messageFind();
+// The order the list now shows.
+void messageOrderByName();
+void messageOrderByDate();
+void messageOrderBySize();
+void messageOrderAsCatalogued();
 // Failures: the box waits for a key.
 void messageNotFound();
 void messageNoGifFiles();

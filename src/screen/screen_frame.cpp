@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/shown_path.h"
+#include "platform/console/console.h"
+#include "platform/text/shown_path.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
-#include "platform/file_faults.h"
-#include "platform/heap_blocks.h"
+#include "platform/files/file_faults.h"
+#include "platform/system/heap_blocks.h"
 #include "support/catalogue_fixture.h"
 #include "support/gif_fixture.h"
 

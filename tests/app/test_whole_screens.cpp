@@ -19,10 +19,10 @@
 
 #include "app/exit_fixture.h"
 #include "app/startup.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/file_faults.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_faults.h"
 #include "support/screen_expectation.h"
 #include "support/screen_picture.h"
 

@@ -4,8 +4,8 @@
 #include "browser/key_loop.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_file.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "support/catalogue_fixture.h"
 #include "support/screen_reader.h"
 

@@ -13,8 +13,8 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/line_block.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "support/catalogue_fixture.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
@@ -121,9 +121,29 @@ TEST_P(LargeCatalogues, EveryEntryIsReachedSavedAndPrinted) {
   expectHighlightAtCursor();
 }
 
+// The walk both of the largest catalogues take: End to the last entry,
+// highlighted on the last page, and Home back to the first.
+class LargestCatalogues : public KeyLoopTest {
+ protected:
+  void expectEndReaches(int page, int row, const std::string& line) {
+    keys.addExtended(KEY_END);
+    run();
+    EXPECT_EQ(catalogue.listCursor.page, page);
+    EXPECT_EQ(catalogue.listCursor.row, row);
+    EXPECT_EQ(screenText(3, 3 + 2 * row, 12), line);
+    EXPECT_TRUE(attributesAre(3, 3 + 2 * row, 12, REVERSE));
+  }
+  void expectHomeReaches(const std::string& line) {
+    keys.addExtended(KEY_HOME);
+    run();
+    EXPECT_EQ(currentEntryNumber(), 0);
+    EXPECT_EQ(screenText(3, 3, 12), line);
+  }
+};
+
 // 123,456 entries: End shows the last page, six entries on it; Up from its
 // first row goes back a page; the frame counts all of them.
-TEST_F(KeyLoopTest, EndOnAHundredAndTwentyThreeThousandEntries) {
+TEST_F(LargestCatalogues, EndOnAHundredAndTwentyThreeThousandEntries) {
   constexpr int ENTRIES = 123456;
   fillNumberedEntries(ENTRIES);
   drawCatalogueFrame();
@@ -132,16 +152,11 @@ TEST_F(KeyLoopTest, EndOnAHundredAndTwentyThreeThousandEntries) {
   drawPageList();
   highlightEntry();
 
-  keys.addExtended(KEY_END);
-  run();
-  EXPECT_EQ(catalogue.listCursor.page, 12345);
-  EXPECT_EQ(catalogue.listCursor.row, 5);
+  expectEndReaches(12345, 5, "P123455  GIF");
   EXPECT_EQ(screenText(3, 3, 12), "P123450  GIF");
-  EXPECT_EQ(screenText(3, 13, 12), "P123455  GIF");
   EXPECT_EQ(screenText(12, 14, 14), "Picture 123455");
   EXPECT_EQ(screenRow(15), std::string(80, ' '));
   EXPECT_EQ(countAttribute(REVERSE), 12);
-  EXPECT_TRUE(attributesAre(3, 13, 12, REVERSE));
 
   catalogue.listCursor.row = 0;
   keys.addExtended(KEY_UP);
@@ -150,16 +165,13 @@ TEST_F(KeyLoopTest, EndOnAHundredAndTwentyThreeThousandEntries) {
   EXPECT_EQ(catalogue.listCursor.page, 12345);
   EXPECT_EQ(catalogue.listCursor.row, 5);
   EXPECT_EQ(screenText(3, 13, 12), "P123455  GIF");
-  keys.addExtended(KEY_HOME);
-  run();
-  EXPECT_EQ(currentEntryNumber(), 0);
-  EXPECT_EQ(screenText(3, 3, 12), "P000     GIF");
+  expectHomeReaches("P000     GIF");
 }
 
 // A million entries: the ListCursor reaches the last page, 99,999, and
 // moves about it. Only the pages drawn hold their lines here; the other
 // cells stay empty, as the keys never look at them.
-TEST_F(KeyLoopTest, TheCursorReachesTheMillionthEntry) {
+TEST_F(LargestCatalogues, TheCursorReachesTheMillionthEntry) {
   constexpr int ENTRIES = 1000000;
   catalogue.entryTable.resize(ENTRIES);
   catalogue.markTable.resize(ENTRIES, UNMARKED);
@@ -179,12 +191,7 @@ TEST_F(KeyLoopTest, TheCursorReachesTheMillionthEntry) {
   drawPageList();
   highlightEntry();
 
-  keys.addExtended(KEY_END);
-  run();
-  EXPECT_EQ(catalogue.listCursor.page, 99999);
-  EXPECT_EQ(catalogue.listCursor.row, 9);
-  EXPECT_EQ(screenText(3, 21, 12), "P999999  GIF");
-  EXPECT_TRUE(attributesAre(3, 21, 12, REVERSE));
+  expectEndReaches(99999, 9, "P999999  GIF");
 
   catalogue.listCursor.row = 0;
   keys.addExtended(KEY_UP);
@@ -195,10 +202,7 @@ TEST_F(KeyLoopTest, TheCursorReachesTheMillionthEntry) {
   keys.addExtended(KEY_PAGE_DOWN);
   run();
   EXPECT_EQ(currentEntryNumber(), ENTRIES - 1);
-  keys.addExtended(KEY_HOME);
-  run();
-  EXPECT_EQ(currentEntryNumber(), 0);
-  EXPECT_EQ(screenText(3, 3, 12), "P0       GIF");
+  expectHomeReaches("P0       GIF");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/console/display.h"
+#include "platform/console/keyboard.h"
 #include "support/gif_fixture.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"

@@ -10,9 +10,9 @@
 #include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
-#include "platform/dos_files.h"
-#include "platform/file_faults.h"
-#include "platform/heap_blocks.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_faults.h"
+#include "platform/system/heap_blocks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/picture_directory.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace {
 

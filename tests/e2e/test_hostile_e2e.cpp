@@ -11,7 +11,7 @@
 
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/gif_fixture.h"
 #include "support/process_settings.h"
 #include "support/utf8_text.h"

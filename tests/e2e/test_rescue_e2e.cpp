@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -74,6 +75,23 @@ void expectEndedBySignalWithTerminalRestored(TmuxSession& tmux, int signal) {
   EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "0");
 }
 
+// Sends `signal` to the program and checks the ending it makes: by the
+// signal, the terminal given back, ZANTOR.SAV holding `rescue` (no such file
+// when it is empty) and, when `catalogue` is given, ZANTOR.CAT holding it.
+void killAndExpectRescue(TmuxSession& tmux, int signal, const std::string& rescue,
+                         const std::optional<std::string>& catalogue) {
+  ASSERT_EQ(kill(tmux.programPid(), signal), 0);
+  expectEndedBySignalWithTerminalRestored(tmux, signal);
+  if (rescue.empty()) {
+    EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
+  } else {
+    EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), rescue);
+  }
+  if (catalogue) {
+    EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), *catalogue);
+  }
+}
+
 // The next start in that directory tells of the rescue file, then shows the
 // catalogue as always; the rescue file stays as it is.
 void expectNextStartTellsOfTheRescue(const std::string& pictures) {
@@ -139,13 +157,9 @@ TEST_P(RescueBySignal, EditedTableGoesToTheRescueFile) {
   TmuxSession tmux;
   startOnCatalogue(tmux);
   editSecondDescription(tmux, "Rescued words");
-  const int pid = tmux.programPid();
-  ASSERT_GT(pid, 0);
-  ASSERT_EQ(kill(pid, signal), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, signal);
-
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Rescued words"));
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+  ASSERT_GT(tmux.programPid(), 0);
+  ASSERT_NO_FATAL_FAILURE(
+      killAndExpectRescue(tmux, signal, catalogueWith(1, "Rescued words"), catalogueWith()));
   EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.TMP"));
   expectNextStartTellsOfTheRescue(tmux.path("pics"));
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Rescued words"));
@@ -180,10 +194,7 @@ TEST(RescueEndToEnd, HangUpDuringTheLineInputRescuesTheStoredEditsOnly) {
   ASSERT_TRUE(pollUntil([&] { return cursorVisible(tmux); })) << tmux.capture();
   tmux.sendText("Half typed");
   ASSERT_TRUE(tmux.waitForText("Half typed")) << tmux.capture();
-  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Kept words"));
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+  killAndExpectRescue(tmux, SIGHUP, catalogueWith(1, "Kept words"), catalogueWith());
 }
 
 TEST(RescueEndToEnd, WithoutEditsNoRescueFileIsWritten) {
@@ -191,10 +202,7 @@ TEST(RescueEndToEnd, WithoutEditsNoRescueFileIsWritten) {
   startOnCatalogue(tmux);
   tmux.sendKeys({"Down", "Space"});  // a mark is no edit
   ASSERT_TRUE(tmux.waitForText("\u221a")) << tmux.capture();
-  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
-  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+  killAndExpectRescue(tmux, SIGHUP, "", catalogueWith());
 }
 
 // A rebuild gives the table back before it builds. Here the scan file
@@ -214,10 +222,7 @@ TEST(RescueEndToEnd, HangUpDuringARebuildsKeyWaitWritesNoRescueFile) {
   tmux.sendKeys({"n"});
   ASSERT_TRUE(tmux.waitForText("Cannot open ZANTOR.CAT")) << tmux.capture();
   ASSERT_TRUE(tmux.waitForText("Press any key to continue.")) << tmux.capture();
-  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
-  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+  killAndExpectRescue(tmux, SIGHUP, "", catalogueWith());
 }
 
 // A hang-up while a viewer runs: the whole table, edit included, is
@@ -230,10 +235,7 @@ TEST(RescueEndToEnd, HangUpDuringAViewersRunRescuesTheWholeTable) {
   editSecondDescription(tmux, "Seen in the viewer");
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(pollUntil([&] { return tmux.fileExists("viewer.txt"); })) << tmux.capture();
-  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Seen in the viewer"));
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+  killAndExpectRescue(tmux, SIGHUP, catalogueWith(1, "Seen in the viewer"), catalogueWith());
 }
 
 // A rescue file that cannot be written (a read-only picture directory, for
@@ -245,10 +247,7 @@ TEST(RescueEndToEnd, UnwritableRescueFileStillRestoresTheTerminal) {
   tmux.start(unprivileged(TmuxSession::zantorCommand({pictures})));
   ASSERT_TRUE(tmux.waitForText("PIC00002")) << tmux.capture();
   editSecondDescription(tmux, "Nowhere to go");
-  ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
-  EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith());
+  killAndExpectRescue(tmux, SIGTERM, "", catalogueWith());
 }
 
 // Ctrl-C while a viewer runs stops the viewer, not ZANTOR: the list comes
@@ -290,14 +289,9 @@ TEST_P(RescueOfUnsavedEdits, HangUpRescuesExactlyTheUnsavedEdits) {
   tmux.start(c.catalogueReadOnly ? unprivileged(command) : command);
   ASSERT_TRUE(tmux.waitForText("012 GIF(s) found")) << tmux.capture();
   ASSERT_NO_FATAL_FAILURE(c.steps(tmux));
-  ASSERT_EQ(kill(tmux.programPid(), SIGHUP), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, SIGHUP);
-  if (c.rescue.empty()) {
-    EXPECT_FALSE(tmux.fileExists("pics/ZANTOR.SAV"));
-  } else {
-    EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), c.rescue);
-    EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), twelvePairs());
-  }
+  // A rebuild that dropped the edits has written a catalogue of its own.
+  killAndExpectRescue(tmux, SIGHUP, c.rescue,
+                      c.rescue.empty() ? std::nullopt : std::optional(twelvePairs()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,9 +353,8 @@ TEST_P(TerminationWhileWaiting, EndsAtOnceRescuesAndStopsTheChild) {
   ASSERT_TRUE(pollUntil([&] { return !tmux.readFile(c.childPidFile).empty(); }));
   std::string child = tmux.readFile(c.childPidFile);
   child.pop_back();
-  ASSERT_EQ(kill(tmux.programPid(), SIGTERM), 0);
-  expectEndedBySignalWithTerminalRestored(tmux, SIGTERM);
-  EXPECT_EQ(tmux.readFile("pics/ZANTOR.SAV"), catalogueWith(1, "Kept through the wait"));
+  ASSERT_NO_FATAL_FAILURE(
+      killAndExpectRescue(tmux, SIGTERM, catalogueWith(1, "Kept through the wait"), std::nullopt));
   EXPECT_TRUE(waitForProcessGone(std::stoi(child)));
 }
 

@@ -9,7 +9,7 @@
 #include "catalogue/saving.h"
 #include "fuzz_state_reset.h"
 #include "fuzz_support.h"
-#include "platform/heap_blocks.h"
+#include "platform/system/heap_blocks.h"
 
 namespace {
 

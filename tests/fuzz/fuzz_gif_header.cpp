@@ -6,8 +6,8 @@
 
 #include "builder/gif_header.h"
 #include "fuzz_support.h"
-#include "platform/dos_file_stream.h"
-#include "platform/file_faults.h"
+#include "platform/files/dos_file_stream.h"
+#include "platform/files/file_faults.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/key_decoder.h"
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
+#include "platform/terminal/key_decoder.h"
 #include "support/key_bytes.h"
 
 namespace {

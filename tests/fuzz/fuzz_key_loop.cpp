@@ -12,9 +12,9 @@
 #include "catalogue/catalogue_store.h"
 #include "fuzz_state_reset.h"
 #include "fuzz_support.h"
-#include "platform/console.h"
-#include "platform/heap_blocks.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/system/heap_blocks.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -84,10 +84,11 @@ bool shownLine(const char* block, std::string& shown) {
 void checkPageShown(const char* when) {
   const int first = catalogue.listCursor.page * ROWS_PER_PAGE;
   for (int row = 0; row < ROWS_PER_PAGE; ++row) {
-    const int n = first + row;
+    const int position = first + row;
+    const int n = position < catalogue.entryCount ? shownEntry(position) : position;
     const int entryRow = LIST_TOP + 2 * row;
     std::string entryText, descriptionText;
-    if (n < catalogue.entryCount) {
+    if (position < catalogue.entryCount) {
       if (console.cells[entryRow - 1][0].glyph != catalogue.markTable[n])
         fuzzFailure("%s: the mark of entry %d is not shown", when, n);
       if (!shownLine(entryAt(n).entryBlock, entryText) ||

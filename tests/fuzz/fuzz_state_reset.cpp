@@ -2,8 +2,8 @@
 #include "fuzz_state_reset.h"
 
 #include "fuzz_support.h"
-#include "platform/keyboard.h"
-#include "platform/standard_output.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/standard_output.h"
 #include "support/program_state_reset.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "screen/message_box.h"
 #include "screen/screen_frame.h"
 #include "screen/tones.h"

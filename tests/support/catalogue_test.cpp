@@ -2,7 +2,7 @@
 #include "support/catalogue_test.h"
 
 #include "catalogue/catalogue_store.h"
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 #include "support/program_state_reset.h"
 
 void resetForCatalogueTest(const ScratchDirectory& directory) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
 #include "support/message_log.h"
 #include "support/recorders.h"
 #include "support/scratch_directory.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 
 struct DiskFault {
   const char* name;

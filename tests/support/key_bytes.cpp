@@ -1,7 +1,7 @@
 // Feeding a whole byte string to the key decoder.
 #include "support/key_bytes.h"
 
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 std::vector<int> decodeKeyBytes(std::span<const unsigned char> bytes) {
   KeyDecoder decoder;

@@ -1,7 +1,7 @@
 // The keyboard that notes the MessageBox at every read.
 #include "support/key_read_log.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "support/screen_reader.h"
 
 std::string messageBoxText() {

@@ -1,7 +1,7 @@
 // Recording the MessageBox's text line whenever a new text appears on it.
 #include "support/message_log.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "support/screen_reader.h"
 
 void MessageLog::look() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/console/display.h"
 
 class MessageLog : public Display {
  public:

@@ -3,11 +3,11 @@
 
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/file_faults.h"
-#include "platform/heap_blocks.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_faults.h"
+#include "platform/system/heap_blocks.h"
 #include "screen/tones.h"
 
 void resetProgramState(const std::string& directory) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/pause_clock.h"
-#include "platform/speaker.h"
-#include "platform/standard_output.h"
+#include "platform/console/pause_clock.h"
+#include "platform/console/speaker.h"
+#include "platform/console/standard_output.h"
 
 struct ToneEvent {
   int hertz;         // 0 for the console bell

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/utf8_decoder.h"
+#include "platform/console/console.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8_decoder.h"
 #include "support/utf8_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/console_state.h"
+#include "platform/console/console_state.h"
 
 // What the user sees at one moment: every cell and the cursor. A hidden
 // cursor has no position (column and row 0).

@@ -1,7 +1,7 @@
 // Reading the screen model back in tests.
 #include "support/screen_reader.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 std::string screenRow(int row) { return screenText(1, row, SCREEN_COLUMNS); }
 

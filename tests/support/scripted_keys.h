@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
 
 // Running out of keys throws KeysExhausted, so a test never waits forever.
 class ScriptedKeys : public KeySource {

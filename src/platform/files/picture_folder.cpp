@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_file_stream.h"
+#include "platform/files/dos_file_stream.h"
 
 namespace {
 

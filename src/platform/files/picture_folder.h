@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/link_rule.h"
+#include "platform/files/link_rule.h"
 
 // A file as the system calls reach it: a name relative to an open directory
 // (`directory` is AT_FDCWD for a name that stands for itself). `error` is

@@ -1,0 +1,52 @@
+// The key source seam and the key reads above it: the screen brought up to date, terminations, pastes.
+#include "platform/console/keyboard.h"
+
+#include "platform/console/console_state.h"
+#include "platform/console/display.h"
+#include "platform/system/signals.h"
+
+namespace {
+
+class NoKeys : public KeySource {
+ public:
+  int nextKey() override { throw KeysExhausted{}; }
+};
+
+// Plain pointers to objects of static storage: set before any dynamic
+// initialisation runs, so a key source installed that early stays.
+NoKeys noKeys;
+KeySource* currentKeys = &noKeys;
+void (*pasteRefusal)() = nullptr;
+bool insidePaste = false;  // a paste has begun and not yet ended
+
+}  // namespace
+
+void setKeySource(KeySource* source) {
+  currentKeys = source != nullptr ? source : &noKeys;
+  insidePaste = false;
+}
+
+int readInputCode() {
+  // The pasted characters come at once: the screen is brought up to date
+  // when the paste has been read, not at each of them.
+  if (!insidePaste) display().flush(console);
+  runPendingTermination();
+  int code = currentKeys->nextKey();
+  runPendingTermination();
+  if (code == PASTE_BEGIN) insidePaste = true;
+  if (code == PASTE_END) insidePaste = false;
+  return code;
+}
+
+int readKey() {
+  for (;;) {
+    const int code = readInputCode();
+    if (code <= 0xFF) return code;
+    if (code != PASTE_BEGIN) continue;  // an end without its paste
+    while (readInputCode() != PASTE_END) {
+    }
+    if (pasteRefusal != nullptr) pasteRefusal();
+  }
+}
+
+void setPasteRefusal(void (*refusal)()) { pasteRefusal = refusal; }

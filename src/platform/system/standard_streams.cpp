@@ -1,0 +1,12 @@
+// File descriptors 1 and 2: whether standard output is a terminal, and writes to standard error.
+#include "platform/system/standard_streams.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/system/descriptor_write.h"
+
+bool standardOutputIsTerminal() { return isatty(1) == 1; }
+
+void standardErrorWrite(const char* text) { writeAllBytes(2, text, std::strlen(text)); }
