@@ -11,6 +11,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "catalogue/saving.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
@@ -151,6 +152,23 @@ TEST_P(PlantedFiles, CopiesGiveNoMoreAccessThanTheCatalogue) {
     EXPECT_EQ(copy.st_gid, runner()) << name;
     EXPECT_EQ(readWholeFile(directory.file(name)), catalogueText(2)) << name;
   }
+}
+
+// A picture folder that was not there when the run began is never reached
+// by its name later: a link another user puts there receives nothing.
+TEST_F(CatalogueTest, AFolderThatAppearsDuringTheRunReceivesNothing) {
+  ScratchDirectory elsewhere;
+  const std::string later = directory.file("later");
+  settlePictureDirectory((later + "/").c_str());
+  keys.add('x');  // "File ZANTOR.CAT not found."
+  EXPECT_EQ(loadCatalogue(), -1);
+  ASSERT_EQ(symlink(elsewhere.path().c_str(), later.c_str()), 0);
+  ASSERT_EQ(lchown(later.c_str(), NOBODY, NOBODY), 0);
+  keys.add('x');  // "Cannot open ZANTOR.CAT"
+  EXPECT_FALSE(saveChanges());
+  EXPECT_EQ(writeTableTo(catalogueFilePath(".SAV")), -1);
+  EXPECT_EQ(log.messages, (std::vector<std::string>{NOT_FOUND, COPYING, WRITING, CANNOT_OPEN}));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
 
 }  // namespace
