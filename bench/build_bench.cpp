@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "browser/stage_messages.h"
 #include "builder/build_sequence.h"
 #include "builder/gif_header.h"
 #include "catalogue/catalogue_store.h"
@@ -79,6 +80,7 @@ void prepareModel(const std::string& directory) {
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
   settlePictureDirectory(directory.c_str());
+  showStageReportsInMessageBox();  // the build's messages drawn, as the program has them
 }
 
 // One whole build at start-up (no catalogue yet): the scan, the sort and the

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "browser/stage_messages.h"
 #include "builder/build_sequence.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);
   settlePictureDirectory(argv[1]);
+  // The messages in the MessageBox, where the failure keys read them.
+  showStageReportsInMessageBox();
   buildCatalogue(Descriptions::empty);
   setKeySource(nullptr);
   return keys.failures == 0 ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "app/help_text.h"
 #include "app/termination.h"
 #include "app/usage_text.h"
+#include "browser/stage_messages.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -46,6 +47,7 @@ int runOnTerminal(const char* directory) {
 }  // namespace
 
 void runProgram(const char* argument) {
+  showStageReportsInMessageBox();
   settlePictureDirectory(argument);
   startBrowsing();
   offerToSaveChanges();

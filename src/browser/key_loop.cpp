@@ -17,9 +17,10 @@ namespace {
 
 enum class Next { stay, leave };
 
-int lastEntry() { return catalogue.entryCount - 1; }
-int32_t lastPage() { return lastEntry() / ROWS_PER_PAGE; }
-int32_t lastRow() { return lastEntry() % ROWS_PER_PAGE; }
+// Navigation moves over the positions of the list, in whatever order it shows.
+int lastPosition() { return catalogue.entryCount - 1; }
+int32_t lastPage() { return lastPosition() / ROWS_PER_PAGE; }
+int32_t lastRow() { return lastPosition() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
@@ -111,7 +112,7 @@ Next pageUpKey() {
 Next pageDownKey() {
   ListCursor& cursor = catalogue.listCursor;
   if (cursor.page < lastPage()) ++cursor.page;
-  if (currentEntryNumber() > lastEntry()) cursor.row = lastRow();
+  if (currentPosition() > lastPosition()) cursor.row = lastRow();
   return redrawAll();
 }
 
@@ -132,7 +133,7 @@ Next upKey() {
 Next downKey() {
   ListCursor& cursor = catalogue.listCursor;
   unhighlightEntry();
-  if (currentEntryNumber() == lastEntry()) {
+  if (currentPosition() == lastPosition()) {
     highlightEntry();
     return Next::stay;
   }

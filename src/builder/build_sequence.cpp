@@ -2,31 +2,31 @@
 #include "builder/build_sequence.h"
 
 #include "builder/directory_scan.h"
-#include "screen/message_box.h"
+#include "catalogue/stage_report.h"
 
 namespace {
 
 // The directory scanned into the scan file, turned to reading. A scan file
 // that lacks a line would drop its picture from the new catalogue, and one of
 // a directory that cannot be listed is not one without pictures: an empty
-// catalogue must not replace the one there. Either is discarded, and said.
+// catalogue must not replace the one there. Either is discarded, and reported.
 void fillScanFile(ScanFile& file) {
   const ScanOutcome outcome = scanPictureDirectory(file);
   if (outcome == ScanOutcome::complete && file.turnToReading()) return;
   file.discard();
   if (outcome == ScanOutcome::directoryUnreadable)
-    messageCannotOpen();
+    reportStage(StageReport::cannotOpen);
   else
-    messageCannotWrite();
+    reportStage(StageReport::cannotWrite);
 }
 
 }  // namespace
 
 ScanResult scanForBuild() {
-  messageBuilding();
+  reportStage(StageReport::building);
   ScanResult scan;
   if (!scan.file.create()) {
-    messageCannotOpen();
+    reportStage(StageReport::cannotOpen);
     return scan;
   }
   // The merge takes the descriptions it keeps from this copy.
@@ -41,4 +41,6 @@ ScanResult scanForBuild() {
   return scan;
 }
 
-void buildCatalogue(Descriptions descriptions) { sortAndMerge(scanForBuild(), descriptions); }
+StageOutcome buildCatalogue(Descriptions descriptions) {
+  return sortAndMerge(scanForBuild(), descriptions);
+}

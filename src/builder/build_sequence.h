@@ -6,7 +6,8 @@
 
 // "Building Catalogue"; the scan file made, ZANTOR.CAT copied to the backup
 // copy, one entry line per picture written into the scan file, which is
-// then turned to reading. Each failure is shown, and leaves no scan file.
+// then turned to reading. Each failure is reported, and leaves no scan file.
 ScanResult scanForBuild();
-// The whole build: what scanForBuild made, sorted and merged.
-void buildCatalogue(Descriptions descriptions);
+// The whole build: what scanForBuild made, sorted and merged; the outcome
+// is the merge's.
+StageOutcome buildCatalogue(Descriptions descriptions);

@@ -9,8 +9,8 @@
 #include "builder/renamed_pictures.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/stage_report.h"
 #include "platform/files/dos_files.h"
-#include "screen/message_box.h"
 
 namespace {
 
@@ -76,12 +76,12 @@ std::vector<std::string> keptDescriptions(const std::vector<LineBlock>& lines, D
 
 // The lines with their descriptions into a new ZANTOR.CAT: those kept in
 // `backup`, or only empty ones when it is null.
-void writeLines(const std::vector<LineBlock>& lines, DosFile* backup) {
+StageOutcome writeLines(const std::vector<LineBlock>& lines, DosFile* backup) {
   DosFile* target = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (target == nullptr) {
     if (backup != nullptr) closeFile(backup);
-    messageCannotOpen();
-    return;
+    reportStage(StageReport::cannotOpen);
+    return StageOutcome::cannotOpen;
   }
   const std::vector<std::string> descriptions =
       backup != nullptr ? keptDescriptions(lines, backup) : std::vector<std::string>(lines.size());
@@ -101,14 +101,19 @@ void writeLines(const std::vector<LineBlock>& lines, DosFile* backup) {
   if (backup != nullptr) closeFile(backup);
   if (!written || backupFailed) {
     abandonFile(target);
-    if (written)
-      messageCannotOpen();
-    else
-      messageCannotWrite();
-    return;
+    if (written) {
+      reportStage(StageReport::cannotOpen);
+      return StageOutcome::cannotOpen;
+    }
+    reportStage(StageReport::cannotWrite);
+    return StageOutcome::cannotWrite;
   }
   // What the build wrote is this run's own catalogue from now on.
-  if (closeFile(target, &catalogue.onDisk) != 0) messageCannotWrite();
+  if (closeFile(target, &catalogue.onDisk) != 0) {
+    reportStage(StageReport::cannotWrite);
+    return StageOutcome::cannotWrite;
+  }
+  return StageOutcome::done;
 }
 
 }  // namespace
@@ -118,12 +123,13 @@ bool catalogueMayBeReplaced(BackupResult backup) {
          backup == BackupResult::backupFailedNothingToKeep;
 }
 
-void writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
-                       Descriptions descriptions) {
+StageOutcome writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
+                               Descriptions descriptions) {
   // The backup copy is read only for the descriptions it keeps. One that
   // could not be made anew is an earlier one: the catalogue it would stand
   // for held no descriptions to carry over.
   const bool keeps =
       descriptions == Descriptions::kept && backup != BackupResult::backupFailedNothingToKeep;
-  writeLines(lines, keeps ? openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS) : nullptr);
+  return writeLines(lines,
+                    keeps ? openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS) : nullptr);
 }

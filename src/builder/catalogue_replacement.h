@@ -5,6 +5,7 @@
 
 #include "catalogue/line_block.h"
 #include "catalogue/saving.h"
+#include "catalogue/stage_report.h"
 
 // What the new catalogue gives each picture: the empty description, or the
 // one the backup copy holds for it ("Include current catalogue entries?").
@@ -17,8 +18,8 @@ bool catalogueMayBeReplaced(BackupResult backup);
 // The sorted entry lines, each followed by its description, as the new
 // ZANTOR.CAT, the progress shown as it goes. It replaces the old file only
 // when all of it was written and every kept description could be read;
-// otherwise the old file stays whole and the failure is shown. The kept
+// otherwise the old file stays whole and the failure is reported. The kept
 // descriptions come from the backup copy unless `backup` says it holds none
 // of the catalogue's.
-void writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
-                       Descriptions descriptions);
+StageOutcome writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
+                               Descriptions descriptions);

@@ -7,8 +7,8 @@
 #include "builder/entry_sort.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/stage_report.h"
 #include "platform/console/console.h"
-#include "screen/message_box.h"
 
 namespace {
 
@@ -27,34 +27,35 @@ bool readScanLines(ScanFile& file, std::vector<LineBlock>& sortTable) {
 
 }  // namespace
 
-void sortAndMerge(ScanResult scan, Descriptions descriptions) {
+StageOutcome sortAndMerge(ScanResult scan, Descriptions descriptions) {
   // The scan has stopped the build, and said why.
-  if (scan.backup == BackupResult::backupFailed) return;
+  if (scan.backup == BackupResult::backupFailed) return StageOutcome::stopped;
   if (!scan.file.isOpen()) {
-    messageCannotOpen();
-    return;
+    reportStage(StageReport::cannotOpen);
+    return StageOutcome::cannotOpen;
   }
-  messageSorting();
+  reportStage(StageReport::sorting);
   std::vector<LineBlock> sortTable;
   const bool complete = readScanLines(scan.file, sortTable);
   const bool readFailed = scan.file.failed();
   scan.file.discard();
   if (!complete) {
-    messageOutOfMemory();
-    return;
+    reportStage(StageReport::outOfMemory);
+    return StageOutcome::outOfMemory;
   }
   if (readFailed || !catalogueMayBeReplaced(scan.backup)) {
     // A backup copy cut short by a full disk means the catalogue cannot be
     // written either; the user is told so, not that it cannot be opened.
-    if (!readFailed && scan.backup == BackupResult::backupNotWritten)
-      messageCannotWrite();
-    else
-      messageCannotOpen();
-    return;
+    if (!readFailed && scan.backup == BackupResult::backupNotWritten) {
+      reportStage(StageReport::cannotWrite);
+      return StageOutcome::cannotWrite;
+    }
+    reportStage(StageReport::cannotOpen);
+    return StageOutcome::cannotOpen;
   }
   sortEntryLines(sortTable);
 
-  messageBuilding();
+  reportStage(StageReport::building);
   consolePrintf("..00%%");
-  writeNewCatalogue(sortTable, scan.backup, descriptions);
+  return writeNewCatalogue(sortTable, scan.backup, descriptions);
 }

@@ -7,8 +7,8 @@
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
+#include "catalogue/stage_report.h"
 #include "platform/files/dos_files.h"
-#include "screen/message_box.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ CatalogueEntry newEntry() {
 
 // The entries read so far stay in the table; the rest of the file goes to the tail.
 int outOfMemory(DosFile* file) {
-  messageOutOfMemory();
+  reportStage(StageReport::outOfMemory);
   keepTail(file);
   catalogue.partial = streamError(file);
   closeFile(file);
@@ -61,7 +61,7 @@ int loadCatalogue() {
   // Taken before the reading, so a change made while it reads counts as one.
   catalogue.onDisk = streamIdentity(file);
   if (file == nullptr) {
-    messageNotFound();
+    reportStage(StageReport::notFound);
     closeAllFiles();
     return -1;
   }
@@ -82,7 +82,7 @@ int loadCatalogue() {
   closeFile(file);
   if (readFailed) {
     catalogue.partial = true;
-    messageNotFound();
+    reportStage(StageReport::notFound);
     closeAllFiles();
     return -1;
   }

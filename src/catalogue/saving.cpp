@@ -5,8 +5,8 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/stage_report.h"
 #include "platform/files/dos_files.h"
-#include "screen/message_box.h"
 #include "screen/tones.h"
 
 namespace {
@@ -26,17 +26,17 @@ bool writeTable(DosFile* file) {
   return catalogue.tail.empty() || writeBytes(file, catalogue.tail.data(), catalogue.tail.size());
 }
 
-// Writes the table into a file opened for the safe write and commits it.
-// 1: written (`written`, when given, receives the new file's identity);
-// 0: the file could not be opened; -1: the write or commit failed (the old
-// file is whole).
-int writeTableFile(DosFile* file, FileIdentity* written) {
-  if (file == nullptr) return 0;
+// Writes the table into a file opened for the safe write and commits it
+// (`written`, when given, receives the new file's identity). cannotOpen: the
+// file could not be opened; cannotWrite: the write or commit failed (the old
+// file is whole). Reports nothing.
+StageOutcome writeTableFile(DosFile* file, FileIdentity* written) {
+  if (file == nullptr) return StageOutcome::cannotOpen;
   if (!writeTable(file)) {
     abandonFile(file);
-    return -1;
+    return StageOutcome::cannotWrite;
   }
-  return closeFile(file, written) == 0 ? 1 : -1;
+  return closeFile(file, written) == 0 ? StageOutcome::done : StageOutcome::cannotWrite;
 }
 
 // Another run of the program, or anyone else, may have saved over
@@ -46,8 +46,7 @@ int writeTableFile(DosFile* file, FileIdentity* written) {
 bool mayOverwriteCatalogue() {
   const FileIdentity now = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS);
   if (!now.exists || sameFileState(now, catalogue.onDisk)) return true;
-  messageChangedOnDisk();
-  return readYesAnswer();
+  return userAllowsOverwrite();
 }
 
 // Whether a catalogue without a copy would take descriptions with it: a
@@ -69,11 +68,11 @@ bool saveChanges() {
   // A table that is only part of the file is refused by the write anyway.
   if (!catalogue.partial && !mayOverwriteCatalogue()) return false;
   if (catalogue.backupMade == 0) {
-    messageCopying();
+    reportStage(StageReport::copying);
     copyCatalogueToBackup();
     catalogue.backupMade = 1;
   }
-  messageWriting();
+  reportStage(StageReport::writing);
   if (!writeCatalogue()) return false;
   catalogue.unsavedEdits = false;
   return true;
@@ -82,18 +81,18 @@ bool saveChanges() {
 bool writeCatalogue() {
   if (catalogue.partial) {
     // Part of the file was never read: writing the table would drop it.
-    messageCannotWrite();
+    reportStage(StageReport::cannotWrite);
     return false;
   }
   DosFile* file = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
-  const int result = writeTableFile(file, &catalogue.onDisk);
-  if (result == 0) {
-    messageCannotOpen();
+  const StageOutcome result = writeTableFile(file, &catalogue.onDisk);
+  if (result == StageOutcome::cannotOpen) {
+    reportStage(StageReport::cannotOpen);
     closeAllFiles();
     return false;
   }
-  if (result < 0) {
-    messageCannotWrite();
+  if (result != StageOutcome::done) {
+    reportStage(StageReport::cannotWrite);
     closeAllFiles();
     return false;
   }
@@ -108,7 +107,7 @@ BackupResult copyCatalogueToBackup() {
                                                      : BackupResult::catalogueUnreadable;
   DosFile* backup = openCopyFile(catalogueFilePath(".TMP"), streamIdentity(source));
   if (backup == nullptr) {
-    messageCannotCreate();
+    reportStage(StageReport::cannotCreate);
     const bool keeps = holdsDescriptionText(source);
     closeFile(source);
     return keeps ? BackupResult::backupFailed : BackupResult::backupFailedNothingToKeep;
@@ -122,11 +121,11 @@ BackupResult copyCatalogueToBackup() {
   closeFile(source);
   if (!written || readFailed) {
     abandonFile(backup);
-    messageCannotCreate();
+    reportStage(StageReport::cannotCreate);
     return readFailed ? BackupResult::catalogueUnreadable : BackupResult::backupNotWritten;
   }
   if (closeFile(backup) != 0) {
-    messageCannotCreate();
+    reportStage(StageReport::cannotCreate);
     return BackupResult::backupNotWritten;
   }
   return BackupResult::copied;
@@ -134,5 +133,6 @@ BackupResult copyCatalogueToBackup() {
 
 // The rescue file is a copy of the catalogue as this run last loaded or wrote it.
 int writeTableTo(const std::string& path) {
-  return writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr) == 1 ? 0 : -1;
+  const StageOutcome written = writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr);
+  return written == StageOutcome::done ? 0 : -1;
 }

@@ -6,25 +6,25 @@
 // Copies the catalogue file to the backup copy once per run, then writes the
 // table over the catalogue file. When the catalogue file is no longer the
 // one this run last loaded or wrote, it first asks whether to overwrite it.
-// True when the catalogue file was written whole; on false (a failure shown,
+// True when the catalogue file was written whole; on false (a failure reported,
 // or the overwrite declined) the old file is still there as it was.
 bool saveChanges();
 // Writes the table over ZANTOR.CAT the safe way; true when it was written
-// whole, followed by the done beep. Shows "Cannot open" or "Cannot write".
+// whole, followed by the done beep. Reports cannotOpen or cannotWrite (the reporter seam, catalogue/stage_report.h).
 bool writeCatalogue();
 
 enum class BackupResult {
   copied,                     // the catalogue file is now in the backup copy
   noCatalogue,                // there is no catalogue file: nothing copied, nothing shown
   catalogueUnreadable,        // the catalogue file exists but could not be opened (nothing shown)
-                              // or not read whole ("Cannot create ZANTOR.TMP" shown); the old
+                              // or not read whole ("Cannot create ZANTOR.TMP" reported); the old
                               // backup copy is left whole
   backupFailed,               // the backup copy could not be made ("Cannot create ZANTOR.TMP"
                               // shown); the old backup copy is left whole
   backupFailedNothingToKeep,  // the same, but the catalogue file holds no description
                               // text (it is empty, or every description is blank)
   backupNotWritten,           // the backup copy was begun, but a write, sync or rename failed
-                              // (a full disk; "Cannot create ZANTOR.TMP" shown); the old backup
+                              // (a full disk; "Cannot create ZANTOR.TMP" reported); the old backup
                               // copy is left whole
 };
 // Copies ZANTOR.CAT as it stands on disk to ZANTOR.TMP, line by line. Only
@@ -34,5 +34,5 @@ BackupResult copyCatalogueToBackup();
 // Writes the whole table (and the lines kept when memory ran out) in the
 // catalogue format to `path`, the safe way, as a copy of ZANTOR.CAT: a link
 // there is replaced, and the file gets no wider access than the catalogue as
-// this run last loaded or wrote it. 0 on success, -1 when nothing was replaced. Shows nothing.
+// this run last loaded or wrote it. 0 on success, -1 when nothing was replaced. Reports nothing.
 int writeTableTo(const std::string& path);

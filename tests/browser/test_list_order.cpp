@@ -297,6 +297,34 @@ TEST_F(ListOrderTest, HomeEndFindAndViewingFollowTheOrderShown) {
   runKeys();
 }
 
+// Down and Page Down go by positions: in an order other than the file's,
+// the entry numbered last stands elsewhere than at the last position.
+TEST_F(ListOrderTest, DownAndPageDownWalkEveryPositionOfTheOrder) {
+  applyListOrder(ListOrder::byName);
+  std::vector<std::string> visited;
+  keys.addExtended(KEY_HOME);
+  for (int k = 0; k < PICTURES; ++k) {  // one Down more than there are positions after the first
+    keys.atNextKey([&] { visited.push_back(currentName()); });
+    keys.addExtended(KEY_DOWN);
+  }
+  keys.atNextKey([&] {
+    EXPECT_EQ(currentPosition(), PICTURES - 1);
+    expectPageShown();
+  });
+  keys.addExtended(KEY_HOME);
+  keys.addExtended(KEY_DOWN);
+  keys.addExtended(KEY_PAGE_DOWN);
+  keys.addExtended(KEY_PAGE_DOWN);
+  keys.addExtended(KEY_PAGE_DOWN);
+  keys.atNextKey([&] {
+    EXPECT_EQ(catalogue.listCursor.page, 2);
+    EXPECT_EQ(catalogue.listCursor.row, 1);
+    expectPageShown();
+  });
+  runKeys();
+  EXPECT_EQ(visited, std::vector<std::string>(NATURAL_NAMES, NATURAL_NAMES + PICTURES));
+}
+
 TEST_F(ListOrderTest, MarkedPicturesAreShownInTheOrderOfTheList) {
   const std::string run = directory.file("run");
   ASSERT_EQ(mkdir(run.c_str(), 0777), 0);

@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "builder/build_sequence.h"
 #include "builder_fixture.h"
+#include "catalogue/stage_report.h"
+#include "platform/files/file_faults.h"
+#include "support/catalogue_test.h"
 #include "support/unprivileged.h"
 
 namespace {
@@ -64,6 +68,53 @@ TEST_P(UnreadableBuilds, LeaveTheCatalogueAsItWas) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(catalogueBytes(), oldCatalogue);
   EXPECT_TRUE(leftovers().empty());
+}
+
+// A build run without the MessageBox, as a run without a screen has it,
+// says nothing, waits for no key and tells by its outcome how it ended; the
+// same build on the screen ends the same and shows the failure it returns.
+TEST_F(BuildSequenceTest, TheOutcomeTellsHowTheBuildEndedWithOrWithoutTheScreen) {
+  struct Case {
+    const char* name;
+    FileOperation operation;
+    int times;  // the faulty calls (-1: every one); 0: no fault
+    const char* file;
+    StageOutcome outcome;
+    const char* shown;  // the last message the screen shows
+  } cases[] = {
+      {"written", FileOperation::open, 0, "", StageOutcome::done, "       Building Catalogue..00%"},
+      {"catalogueNotWritten", FileOperation::write, -1, "ZANTOR.CAT", StageOutcome::cannotWrite,
+       "       Cannot write ZANTOR.CAT"},
+      {"catalogueNotOpened", FileOperation::open, -1, "ZANTOR.CAT", StageOutcome::cannotOpen,
+       "       Cannot open ZANTOR.CAT"},
+      {"backupCopyNotMade", FileOperation::open, 1, "ZANTOR.TMP", StageOutcome::stopped,
+       "      Cannot create ZANTOR.TMP"},
+  };
+  writePicture("KEEP.GIF");
+  const std::string old = crlfLines({pictureLine("OLD.GIF"), "  old description"});
+  for (const Case& c : cases) {
+    for (const bool onScreen : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (onScreen ? " on the screen" : " without it"));
+      resetForCatalogueTest(scratch);  // the screen cleared, the MessageBox reporting
+      setKeySource(&keys);
+      writeCatalogue(old);
+      box.texts.clear();
+      if (!onScreen) setStageReporter(nullptr);
+      if (c.times != 0) injectFileFault(c.operation, ENOSPC, 0, c.times, c.file);
+      if (onScreen && c.outcome != StageOutcome::done) keys.addText(" ");
+      const StageOutcome outcome = buildCatalogue(Descriptions::kept);
+      resetFileFaults();
+      EXPECT_EQ(outcome, c.outcome);
+      EXPECT_EQ(catalogueBytes() == old, c.outcome != StageOutcome::done);
+      if (onScreen) {
+        ASSERT_FALSE(box.messages().empty());
+        EXPECT_EQ(box.messages().back(), c.shown);
+      } else {
+        EXPECT_TRUE(box.texts.empty());
+      }
+      EXPECT_TRUE(keys.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "browser/key_loop.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
+#include "browser/stage_messages.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
@@ -269,6 +270,7 @@ class StandInCommands : public OutsideCommands {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   resetForFuzzing();
+  showStageReportsInMessageBox();  // as the program has it
   input = Input{data, size, 1};
   loadCatalogueOf(1 + data[0] % LARGEST_CATALOGUE);
   drawPageList();

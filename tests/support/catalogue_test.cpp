@@ -1,6 +1,7 @@
 // The store and browser tests' reset, set-up and tear-down.
 #include "support/catalogue_test.h"
 
+#include "browser/stage_messages.h"
 #include "catalogue/catalogue_store.h"
 #include "platform/files/file_faults.h"
 #include "support/program_state_reset.h"
@@ -8,6 +9,7 @@
 void resetForCatalogueTest(const ScratchDirectory& directory) {
   setKeySource(nullptr);
   resetProgramState(directory.path());
+  showStageReportsInMessageBox();  // as the program has it
 }
 
 void CatalogueTest::SetUp() {

@@ -11,8 +11,8 @@
 
 // Resets the console, the store, the picture directory, the block limit, the
 // file services with their armed faults, and the key source; then text mode
-// 3, wrap advance 0, a hidden cursor, and the picture directory settled on
-// `directory`.
+// 3, wrap advance 0, a hidden cursor, the picture directory settled on
+// `directory`, and the stages reporting in the MessageBox.
 void resetForCatalogueTest(const ScratchDirectory& directory);
 
 // Every process-wide state reset for the picture directory `directory`

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/detail/link_resolution.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/picture_folder.h"
 #include "platform/system/signals.h"
@@ -101,16 +102,6 @@ void noteOpenSuccess();
 bool flushStream(DosFile* file);
 // Flushes every open write stream (before a child is started).
 void flushAllStreams();
-
-// Follows the links of `path` by the rule into `target`, the file the name
-// stands for (which need not exist), placed as placeOf places it: a name in
-// the held picture folder stays relative to it, and so does a relative link
-// read there. False, with errno set, when a link may not be followed
-// (EACCES), the links loop (ELOOP), or the path lies in a picture folder
-// that could not be held.
-bool resolveLinks(const std::string& path, LinkRule links, PlacedName& target);
-// The directory part of a placed name ("" or ending in '/') and the rest.
-std::string placedDirectoryPart(const std::string& name);
 
 // The safe write's parts (safe_write.cpp). With `ceiling`, the new file is a
 // copy of that file and gives no one more access than it does.

@@ -7,7 +7,8 @@
 // file whole, and the rule for links met at a name (link_rule.h). A file's
 // identity (file_identity.h) and age (file_age.h) tell its states apart;
 // file_faults.h is the seam through which tests make opens, reads and writes
-// fail. dos_file_stream.h is the stream's inside, for the devices built on it
+// fail. The picture folder is held open for the run (picture_folder.h), and
+// every path in it reaches its file through that descriptor. dos_file_stream.h is the stream's inside, for the devices built on it
 // (the printer) and for tests that look at open streams; the names' own
 // rules are inside, in detail/. It uses only system and text.
 #pragma once
@@ -114,6 +115,8 @@ std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit);
 // True once a read or a write on the stream has failed (reaching the end of
 // the data is no failure), so a reader can tell a whole file from a cut one.
 bool streamError(DosFile* file);
+// The file an open stream reads or writes; none for a null stream.
+FileIdentity streamIdentity(DosFile* file);
 
 // Each returns false once any write on the stream has failed.
 bool writeText(DosFile* file, const char* text);

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/files/dos_file_stream.h"
+#include "platform/files/detail/link_resolution.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ bool sameFileState(const FileIdentity& first, const FileIdentity& second) {
          first.modifiedNanoseconds == second.modifiedNanoseconds;
 }
 
-FileIdentity streamIdentity(DosFile* file) {
+FileIdentity descriptorIdentity(int descriptor) {
   struct stat status;
-  if (file == nullptr || file->fd < 0 || fstat(file->fd, &status) != 0) return {};
+  if (descriptor < 0 || fstat(descriptor, &status) != 0) return {};
   return identityOf(status);
 }
 

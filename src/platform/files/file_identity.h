@@ -5,8 +5,6 @@
 
 #include "platform/files/link_rule.h"
 
-struct DosFile;
-
 // A file as it stood when looked at. Two looks at the same name give the
 // same state as long as nobody replaced, rewrote or touched the file. The
 // access fields tell who may read it, for copies that must give no more.
@@ -25,8 +23,8 @@ struct FileIdentity {
 // The same file (device and inode) with the same size and modification
 // time to the nanosecond; two files that do not exist are the same too.
 bool sameFileState(const FileIdentity& first, const FileIdentity& second);
-// The file an open stream reads or writes.
-FileIdentity streamIdentity(DosFile* file);
+// The file an open descriptor stands for; none for a negative descriptor.
+FileIdentity descriptorIdentity(int descriptor);
 // The file a name stands for now, its links followed by the rule; a name
 // that the rule does not let through counts as no file.
 FileIdentity pathIdentity(const std::string& path, LinkRule links = LinkRule::follow);

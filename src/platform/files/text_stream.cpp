@@ -1,4 +1,4 @@
-// Buffered reading and writing of streams: text translation, line reads, sticky write errors.
+// Buffered reading and writing of streams: text translation, line reads, sticky write errors, the file a stream stands for.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -163,6 +163,10 @@ std::size_t skipBytesUntil(DosFile* file, const char* stops, std::size_t limit) 
 }
 
 bool streamError(DosFile* file) { return file != nullptr && file->failed; }
+
+FileIdentity streamIdentity(DosFile* file) {
+  return file == nullptr ? FileIdentity{} : descriptorIdentity(file->fd);
+}
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/console/console.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/detail/job_stop.h"
-#include "platform/terminal/detail/real_pause_clock.h"
-#include "platform/terminal/detail/real_speaker.h"
 #include "platform/terminal/detail/terminal_keys.h"
+#include "platform/terminal/detail/terminal_pause_clock.h"
+#include "platform/terminal/detail/terminal_speaker.h"
 #include "platform/terminal/detail/terminal_type.h"
 #include "platform/terminal/terminal_display.h"
 
@@ -22,8 +22,8 @@ struct TerminalState {
   int descriptor = -1;
   std::unique_ptr<TerminalDisplay> display;
   std::unique_ptr<TerminalKeys> keys;
-  std::unique_ptr<RealSpeaker> speaker;
-  std::unique_ptr<RealPauseClock> clock;
+  std::unique_ptr<TerminalSpeaker> speaker;
+  std::unique_ptr<TerminalPauseClock> clock;
 };
 
 TerminalState terminalState;
@@ -59,8 +59,8 @@ bool openTerminal(std::string* failure) {
   terminalState.display = std::make_unique<TerminalDisplay>(descriptor);
   TerminalDisplay* shown = terminalState.display.get();
   terminalState.keys = std::make_unique<TerminalKeys>(descriptor, shown);
-  terminalState.speaker = std::make_unique<RealSpeaker>(descriptor, shown);
-  terminalState.clock = std::make_unique<RealPauseClock>(shown);
+  terminalState.speaker = std::make_unique<TerminalSpeaker>(descriptor, shown);
+  terminalState.clock = std::make_unique<TerminalPauseClock>(shown);
   setDisplay(shown);
   setKeySource(terminalState.keys.get());
   setSpeaker(terminalState.speaker.get());

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/system/signals.h"
-#include "platform/terminal/detail/real_pause_clock.h"
 #include "platform/terminal/detail/terminal_keys.h"
+#include "platform/terminal/detail/terminal_pause_clock.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace {
@@ -237,7 +237,7 @@ TEST_F(TerminalKeyReads, AStopWaitsForAPasteHalfRead) {
 }
 
 TEST_F(TerminalKeyReads, PauseLastsItsTimeAndEndsAtATermination) {
-  RealPauseClock clock(nullptr);
+  TerminalPauseClock clock(nullptr);
   Clock::time_point start = Clock::now();
   clock.pause(40);
   EXPECT_GE(millisecondsSince(start), 39);

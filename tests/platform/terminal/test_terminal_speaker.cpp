@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/system/signals.h"
-#include "platform/terminal/detail/real_speaker.h"
+#include "platform/terminal/detail/terminal_speaker.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ std::string readyBytes(int descriptor) {
   return bytes;
 }
 
-TEST(RealSpeaker, ToneOffTheConsoleIsOneBellLastingItsTime) {
+TEST(TerminalSpeaker, ToneOffTheConsoleIsOneBellLastingItsTime) {
   installSignalHandlers();
   resetSignals();
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  RealSpeaker speaker(ends[1], nullptr);
+  TerminalSpeaker speaker(ends[1], nullptr);
   auto start = std::chrono::steady_clock::now();
   speaker.tone(880, 60);
   auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -1,11 +1,11 @@
 // Tones through the console's tone ioctl where there is one, else through the terminal bell.
-#include "platform/terminal/detail/real_speaker.h"
+#include "platform/terminal/detail/terminal_speaker.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/terminal/detail/real_pause_clock.h"
+#include "platform/terminal/detail/terminal_pause_clock.h"
 #include "platform/terminal/terminal_display.h"
 
 namespace {
@@ -20,10 +20,10 @@ bool isLinuxConsole(int descriptor) {
 
 }  // namespace
 
-RealSpeaker::RealSpeaker(int descriptor, TerminalDisplay* display)
+TerminalSpeaker::TerminalSpeaker(int descriptor, TerminalDisplay* display)
     : descriptor_(descriptor), display_(display), linuxConsole_(isLinuxConsole(descriptor)) {}
 
-void RealSpeaker::tone(int hertz, int milliseconds) {
+void TerminalSpeaker::tone(int hertz, int milliseconds) {
   if (hertz <= 0 || milliseconds <= 0) return;
   if (milliseconds > LONGEST_TONE_MS) milliseconds = LONGEST_TONE_MS;
   bool sounding = false;
@@ -37,7 +37,7 @@ void RealSpeaker::tone(int hertz, int milliseconds) {
   if (!waitMilliseconds(milliseconds, display_) && sounding) ioctl(descriptor_, KDMKTONE, 0UL);
 }
 
-void RealSpeaker::bell() {
+void TerminalSpeaker::bell() {
   if (display_ != nullptr) {
     display_->ringBell();
   } else {

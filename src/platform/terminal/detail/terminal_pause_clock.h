@@ -9,9 +9,9 @@ class Display;
 // null) at once. Returns early, false, when a termination is pending.
 bool waitMilliseconds(int milliseconds, Display* display);
 
-class RealPauseClock : public PauseClock {
+class TerminalPauseClock : public PauseClock {
  public:
-  explicit RealPauseClock(Display* display) : display_(display) {}
+  explicit TerminalPauseClock(Display* display) : display_(display) {}
   void pause(int milliseconds) override { waitMilliseconds(milliseconds, display_); }
 
  private:

@@ -1,5 +1,5 @@
 // Waiting on the signal self-pipe, so a termination ends a pause at once and a stop comes at once.
-#include "platform/terminal/detail/real_pause_clock.h"
+#include "platform/terminal/detail/terminal_pause_clock.h"
 
 #include "platform/console/console_state.h"
 #include "platform/console/display.h"

@@ -5,10 +5,10 @@
 
 class TerminalDisplay;
 
-class RealSpeaker : public Speaker {
+class TerminalSpeaker : public Speaker {
  public:
   // `descriptor` is the terminal; it and `display` stay the caller's.
-  RealSpeaker(int descriptor, TerminalDisplay* display);
+  TerminalSpeaker(int descriptor, TerminalDisplay* display);
   void tone(int hertz, int milliseconds) override;
   void bell() override;
 
