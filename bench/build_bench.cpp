@@ -135,6 +135,31 @@ BENCHMARK(BM_buildLongNamed)
     ->MinTime(2.0)
     ->UseRealTime();
 
+// B answered Y over the catalogue of the same long-named pictures: every
+// old entry's long name matched to its picture as well.
+void BM_rebuildLongNamedKeeping(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const std::string directory = pictureSets.directory(files, SetNames::longNames);
+  if (chdir(pictureSets.work().c_str()) != 0) {
+    state.SkipWithError("no work directory");
+    return;
+  }
+  prepareModel(directory);
+  fs::remove(directory + "ZANTOR.CAT");
+  buildCatalogue(Descriptions::empty);
+  const auto built = fs::file_size(directory + "ZANTOR.CAT");
+  for (auto _ : state) buildCatalogue(Descriptions::kept);
+  if (fs::file_size(directory + "ZANTOR.CAT") != built)
+    state.SkipWithError("the build did not keep the catalogue");
+  state.counters["time_per_file"] = benchmark::Counter(
+      files, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_rebuildLongNamedKeeping)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
 // The header reader alone on pictures of 1 KB to 50 MB, and on one whose
 // image descriptor lies past the first 4096 bytes.
 struct HeaderCase {

@@ -10,8 +10,8 @@ namespace {
 // that lacks a line would drop its picture from the new catalogue, and one of
 // a directory that cannot be listed is not one without pictures: an empty
 // catalogue must not replace the one there. Either is discarded, and reported.
-void fillScanFile(ScanFile& file) {
-  const ScanOutcome outcome = scanPictureDirectory(file);
+void fillScanFile(ScanFile& file, LongNames& longNames) {
+  const ScanOutcome outcome = scanPictureDirectory(file, &longNames);
   if (outcome == ScanOutcome::complete && file.turnToReading()) return;
   file.discard();
   if (outcome == ScanOutcome::directoryUnreadable)
@@ -37,7 +37,7 @@ ScanResult scanForBuild() {
     scan.file.discard();
     return scan;
   }
-  fillScanFile(scan.file);
+  fillScanFile(scan.file, scan.longNames);
   return scan;
 }
 

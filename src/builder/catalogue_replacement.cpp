@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "builder/build_progress.h"
 #include "builder/entry_sort.h"
@@ -11,6 +13,7 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/stage_report.h"
 #include "platform/files/dos_files.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -42,49 +45,87 @@ std::string descriptionOf(const OldPair& pair) {
   return description;
 }
 
-// Finds the description that goes after `line`: the first one the backup
-// copy holds for its picture. Old pairs up to its key are read past, so the
-// backup copy is walked once for the whole merge; those that stand for no
-// picture of the new catalogue are kept in `vanished`.
-void findDescription(const char* line, DosFile* backup, OldPair& old, std::string& description,
-                     std::vector<VanishedEntry>& vanished) {
+// What the walk through the backup copy gathers besides the descriptions
+// found by name.
+struct OldEntries {
+  std::vector<VanishedEntry> vanished;    // stand for no picture of the new catalogue by name
+  std::vector<VanishedEntry> longNamed;   // end in a long name: matched by it afterwards
+  std::unordered_set<std::string> names;  // every name field, upper-cased
+  // The old entries whose descriptions went by name field alone to a
+  // long-named picture, by the picture's line.
+  std::unordered_map<std::size_t, std::string> byNameOnly;
+};
+
+// An old pair that does not go by its name field: an entry with a long name
+// is the picture of that long name, wherever its alias has gone.
+void setAside(const OldPair& old, OldEntries& entries, bool sameName) {
+  entries.names.insert(asciiUpperCased(nameField(old.entry)));
+  if (!entryTail(old.entry).empty())
+    entries.longNamed.push_back({old.entry, descriptionOf(old)});
+  else if (!sameName)
+    entries.vanished.push_back({old.entry, descriptionOf(old)});
+}
+
+// Finds the description that goes after line `n`: the first one the backup
+// copy holds under its name field for it, from an entry without a long
+// name. Old pairs up to its key are read past, so the backup copy is walked
+// once for the whole merge.
+void findDescription(const std::vector<LineBlock>& lines, std::size_t n, const LongNames& longNames,
+                     DosFile* backup, OldPair& old, std::string& description, OldEntries& entries) {
+  const char* line = lines[n];
   while (!isEndMarker(old.entry) && compareKeys(line, old.entry) >= 0) {
-    const bool same = compareKeys(line, old.entry) == 0 && samePicture(line, old.entry);
-    if (!same)
-      vanished.push_back({old.entry, descriptionOf(old)});
-    else if (description.empty() && !isEndMarker(old.description))
+    const bool sameName = compareKeys(line, old.entry) == 0;
+    setAside(old, entries, sameName);
+    if (sameName && entryTail(old.entry).empty() && description.empty() &&
+        !isEndMarker(old.description)) {
       description = descriptionOf(old);
+      if (longNames.count(std::string(nameField(line))) != 0) entries.byNameOnly[n] = old.entry;
+    }
     readOldPair(backup, old);
   }
 }
 
 // The description of each line from the backup copy, empty where it holds
-// none: by the line's name, or else as a picture renamed since.
-std::vector<std::string> keptDescriptions(const std::vector<LineBlock>& lines, DosFile* backup) {
+// none: by its long name, by its name field, or else as a picture renamed
+// since.
+std::vector<std::string> keptDescriptions(const std::vector<LineBlock>& lines, DosFile* backup,
+                                          const LongNames& longNames) {
   std::vector<std::string> descriptions(lines.size());
-  std::vector<VanishedEntry> vanished;
+  OldEntries entries;
   OldPair old;
   readOldPair(backup, old);
   for (std::size_t n = 0; n < lines.size(); ++n)
-    findDescription(lines[n], backup, old, descriptions[n], vanished);
-  // The old pairs after the last new name stand for no picture either.
-  for (; !isEndMarker(old.entry); readOldPair(backup, old))
-    vanished.push_back({old.entry, descriptionOf(old)});
-  carryOverRenamed(lines, descriptions, vanished);
+    findDescription(lines, n, longNames, backup, old, descriptions[n], entries);
+  // The old pairs after the last new name stand for no picture by name.
+  for (; !isEndMarker(old.entry); readOldPair(backup, old)) setAside(old, entries, false);
+
+  LongNameMatches matches = matchLongNames(lines, longNames, entries.longNamed, entries.names);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (matches.descriptions[n].empty()) continue;
+    // A picture's own long name outweighs a DOS name that stood at its alias.
+    const auto byName = entries.byNameOnly.find(n);
+    if (byName != entries.byNameOnly.end())
+      entries.vanished.push_back({byName->second, descriptions[n]});
+    descriptions[n] = std::move(matches.descriptions[n]);
+  }
+  entries.vanished.insert(entries.vanished.end(), matches.vanished.begin(), matches.vanished.end());
+  carryOverRenamed(lines, descriptions, entries.vanished);
   return descriptions;
 }
 
 // The lines with their descriptions into a new ZANTOR.CAT: those kept in
 // `backup`, or only empty ones when it is null.
-StageOutcome writeLines(const std::vector<LineBlock>& lines, DosFile* backup) {
+StageOutcome writeLines(const std::vector<LineBlock>& lines, DosFile* backup,
+                        const LongNames& longNames) {
   DosFile* target = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (target == nullptr) {
     if (backup != nullptr) closeFile(backup);
     reportStage(StageReport::cannotOpen);
     return StageOutcome::cannotOpen;
   }
-  const std::vector<std::string> descriptions =
-      backup != nullptr ? keptDescriptions(lines, backup) : std::vector<std::string>(lines.size());
+  const std::vector<std::string> descriptions = backup != nullptr
+                                                    ? keptDescriptions(lines, backup, longNames)
+                                                    : std::vector<std::string>(lines.size());
 
   const int count = static_cast<int>(lines.size());
   bool written = true;
@@ -124,12 +165,13 @@ bool catalogueMayBeReplaced(BackupResult backup) {
 }
 
 StageOutcome writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
-                               Descriptions descriptions) {
+                               Descriptions descriptions, const LongNames& longNames) {
   // The backup copy is read only for the descriptions it keeps. One that
   // could not be made anew is an earlier one: the catalogue it would stand
   // for held no descriptions to carry over.
   const bool keeps =
       descriptions == Descriptions::kept && backup != BackupResult::backupFailedNothingToKeep;
   return writeLines(lines,
-                    keeps ? openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS) : nullptr);
+                    keeps ? openFile(catalogueFilePath(".TMP"), "rt", OWN_FILE_LINKS) : nullptr,
+                    longNames);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "builder/long_name_matches.h"
 #include "catalogue/line_block.h"
 #include "catalogue/saving.h"
 #include "catalogue/stage_report.h"
@@ -20,6 +21,7 @@ bool catalogueMayBeReplaced(BackupResult backup);
 // when all of it was written and every kept description could be read;
 // otherwise the old file stays whole and the failure is reported. The kept
 // descriptions come from the backup copy unless `backup` says it holds none
-// of the catalogue's.
+// of the catalogue's; `longNames` has the whole long name of each line
+// that stands for a long-named picture.
 StageOutcome writeNewCatalogue(const std::vector<LineBlock>& lines, BackupResult backup,
-                               Descriptions descriptions);
+                               Descriptions descriptions, const LongNames& longNames);

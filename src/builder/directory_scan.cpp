@@ -52,7 +52,7 @@ bool takePicture(EntryLineSink& sink, ScanCount& count, const std::string& line)
 
 // The pictures whose names DOS could not hold, under their aliases, each
 // line ending in its long name.
-ScanOutcome scanLongNamedPictures(EntryLineSink& sink, ScanCount& count) {
+ScanOutcome scanLongNamedPictures(EntryLineSink& sink, ScanCount& count, LongNames* longNames) {
   std::vector<LongNamedPicture> pictures;
   const int listed = findLongNamedPictures(programFrame.pictureDirectory, pictures);
   if (listed == FIND_PATH_NOT_FOUND) return ScanOutcome::complete;
@@ -61,13 +61,14 @@ ScanOutcome scanLongNamedPictures(EntryLineSink& sink, ScanCount& count) {
     const std::string line =
         withLongNameTail(entryLineOf(picture.found, picture.longName), picture.longName);
     if (!takePicture(sink, count, line)) return ScanOutcome::writeFailed;
+    if (longNames != nullptr) (*longNames)[std::string(nameField(line))] = picture.longName;
   }
   return ScanOutcome::complete;
 }
 
 }  // namespace
 
-ScanOutcome scanPictureDirectory(EntryLineSink& sink) {
+ScanOutcome scanPictureDirectory(EntryLineSink& sink, LongNames* longNames) {
   consolePrintf("...000");
   ScanCount count;
   bool taken = true;
@@ -82,5 +83,5 @@ ScanOutcome scanPictureDirectory(EntryLineSink& sink) {
   // be written there either: the merge says so once.
   if (more == FIND_PATH_NOT_FOUND) return ScanOutcome::complete;
   if (more != FIND_NO_MORE_FILES) return ScanOutcome::directoryUnreadable;
-  return scanLongNamedPictures(sink, count);
+  return scanLongNamedPictures(sink, count, longNames);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "builder/entry_line_sink.h"
+#include "builder/long_name_matches.h"
 
 enum class ScanOutcome {
   complete,             // every picture's line taken; none when the directory is not there
@@ -10,4 +11,6 @@ enum class ScanOutcome {
 };
 
 // Counts the pictures after the text on the screen as it goes ("...000").
-ScanOutcome scanPictureDirectory(EntryLineSink& sink);
+// `longNames`, when given, receives the long name of each picture listed
+// under an alias.
+ScanOutcome scanPictureDirectory(EntryLineSink& sink, LongNames* longNames = nullptr);

@@ -63,11 +63,6 @@ std::string_view entryTail(std::string_view line) {
   return line.size() <= NAME_FIELD ? std::string_view() : line.substr(factsEnd(line));
 }
 
-bool samePicture(std::string_view newLine, std::string_view oldLine) {
-  const std::string_view newTail = entryTail(newLine), oldTail = entryTail(oldLine);
-  return newTail.empty() || oldTail.empty() || newTail == oldTail;
-}
-
 void carryOverRenamed(const std::vector<LineBlock>& lines, std::vector<std::string>& descriptions,
                       const std::vector<VanishedEntry>& vanished) {
   FactsTable undescribed, gone;

@@ -14,11 +14,6 @@ std::string_view entryFacts(std::string_view line);
 // What follows the facts: empty, or the blanks and the long name.
 std::string_view entryTail(std::string_view line);
 
-// Two entry lines with the same name field stand for one picture unless
-// both end in a long name and the long names differ: an alias passes to
-// another long name when the one that held it has gone.
-bool samePicture(std::string_view newLine, std::string_view oldLine);
-
 // An entry of the old catalogue whose picture the directory no longer holds
 // under its name.
 struct VanishedEntry {

@@ -57,5 +57,5 @@ StageOutcome sortAndMerge(ScanResult scan, Descriptions descriptions) {
 
   reportStage(StageReport::building);
   consolePrintf("..00%%");
-  return writeNewCatalogue(sortTable, scan.backup, descriptions);
+  return writeNewCatalogue(sortTable, scan.backup, descriptions, scan.longNames);
 }

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/stage_report.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/file_lock.h"
 #include "screen/tones.h"
 
 namespace {
@@ -29,24 +30,45 @@ bool writeTable(DosFile* file) {
 // Writes the table into a file opened for the safe write and commits it
 // (`written`, when given, receives the new file's identity). cannotOpen: the
 // file could not be opened; cannotWrite: the write or commit failed (the old
-// file is whole). Reports nothing.
+// file is whole); stopped: the check before the replace declined it.
+// Reports nothing.
 StageOutcome writeTableFile(DosFile* file, FileIdentity* written) {
   if (file == nullptr) return StageOutcome::cannotOpen;
   if (!writeTable(file)) {
     abandonFile(file);
     return StageOutcome::cannotWrite;
   }
-  return closeFile(file, written) == 0 ? StageOutcome::done : StageOutcome::cannotWrite;
+  const int closed = closeFile(file, written);
+  return closed == 0                  ? StageOutcome::done
+         : closed == REPLACE_DECLINED ? StageOutcome::stopped
+                                      : StageOutcome::cannotWrite;
 }
+
+// How long a save waits for another run's save of the same catalogue to end
+// (about a second at a million entries) before it goes on without the lock.
+constexpr int LOCK_PATIENCE_MS = 5000;
 
 // Another run of the program, or anyone else, may have saved over
 // ZANTOR.CAT since this run last loaded or wrote it: writing the table would
 // lose that without a word, so the user decides. A file that is gone holds
-// nothing to lose.
-bool mayOverwriteCatalogue() {
+// nothing to lose. `accepted` is the catalogue the table may replace, and
+// becomes the one that stands now when it may.
+bool mayOverwriteCatalogue(FileIdentity& accepted) {
   const FileIdentity now = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS);
-  if (!now.exists || sameFileState(now, catalogue.onDisk)) return true;
-  return userAllowsOverwrite();
+  if (now.exists && !sameFileState(now, accepted) && !userAllowsOverwrite()) return false;
+  accepted = now;
+  return true;
+}
+
+// Just before the new file replaces the catalogue: another program may have
+// put its own there while the table was written. The file is looked at
+// again after each answer, as the question may wait long.
+bool mayStillOverwrite(FileIdentity& accepted) {
+  for (;;) {
+    const FileIdentity before = accepted;
+    if (!mayOverwriteCatalogue(accepted)) return false;
+    if (sameFileState(before, accepted)) return true;
+  }
 }
 
 // Whether a catalogue without a copy would take descriptions with it: a
@@ -65,27 +87,38 @@ bool holdsDescriptionText(DosFile* source) {
 }  // namespace
 
 bool saveChanges() {
+  // Held to the end of the save: another run that saves the same catalogue
+  // meanwhile waits, and then finds it changed.
+  const FileLock lock =
+      FileLock::take(catalogueFilePath(".CAT"), CATALOGUE_LINKS, LOCK_PATIENCE_MS);
+  FileIdentity accepted = catalogue.onDisk;
   // A table that is only part of the file is refused by the write anyway.
-  if (!catalogue.partial && !mayOverwriteCatalogue()) return false;
+  if (!catalogue.partial && !mayOverwriteCatalogue(accepted)) return false;
   if (catalogue.backupMade == 0) {
     reportStage(StageReport::copying);
     copyCatalogueToBackup();
     catalogue.backupMade = 1;
   }
   reportStage(StageReport::writing);
-  if (!writeCatalogue()) return false;
+  if (!writeCheckedCatalogue(&accepted)) return false;
   catalogue.unsavedEdits = false;
   return true;
 }
 
-bool writeCatalogue() {
+bool writeCatalogue() { return writeCheckedCatalogue(nullptr); }
+
+bool writeCheckedCatalogue(FileIdentity* accepted) {
   if (catalogue.partial) {
     // Part of the file was never read: writing the table would drop it.
     reportStage(StageReport::cannotWrite);
     return false;
   }
   DosFile* file = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
+  if (file != nullptr && accepted != nullptr)
+    checkBeforeReplacing(file, [accepted] { return mayStillOverwrite(*accepted); });
   const StageOutcome result = writeTableFile(file, &catalogue.onDisk);
+  // Declined: the other writer's file stands, and this run says no more.
+  if (result == StageOutcome::stopped) return false;
   if (result == StageOutcome::cannotOpen) {
     reportStage(StageReport::cannotOpen);
     closeAllFiles();

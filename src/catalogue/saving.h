@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/files/file_identity.h"
+
 // Copies the catalogue file to the backup copy once per run, then writes the
 // table over the catalogue file. When the catalogue file is no longer the
 // one this run last loaded or wrote, it first asks whether to overwrite it.
@@ -12,6 +14,12 @@ bool saveChanges();
 // Writes the table over ZANTOR.CAT the safe way; true when it was written
 // whole, followed by the done beep. Reports cannotOpen or cannotWrite (the reporter seam, catalogue/stage_report.h).
 bool writeCatalogue();
+// The same, but just before the new file replaces ZANTOR.CAT it looks
+// whether that is still `accepted` (gone counts as unchanged); when it is
+// not, it asks whether to overwrite, and "no" leaves the file that stands
+// there, removes the new one and returns false. `accepted` ends as the file
+// that was let be overwritten.
+bool writeCheckedCatalogue(FileIdentity* accepted);
 
 enum class BackupResult {
   copied,                     // the catalogue file is now in the backup copy

@@ -118,3 +118,102 @@ TEST_F(BuildSequenceTest, TheOutcomeTellsHowTheBuildEndedWithOrWithoutTheScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of the directory: its name and the minute past 14:00 it was written.
+struct Picture {
+  const char* name;
+  int minute;
+};
+
+// B answered Y in a folder another user may write, who has put pictures
+// there since the catalogue was saved.
+struct Planted {
+  const char* name;
+  std::vector<Picture> ours;
+  std::vector<std::string> old;  // the saved catalogue's lines
+  std::vector<Picture> planted;  // by user 65534
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const Planted& planted, std::ostream* out) { *out << planted.name; }
+
+std::string at(int minute) { return "03-15-94   2:" + std::to_string(minute) + "p"; }
+std::string longLine(const char* alias, int minute, const char* tail) {
+  return pictureLine(alias, at(minute).c_str()) + "  " + tail;
+}
+
+// "holiday photo 2023.gif" gives HO~VHZCW; the two numbered ones both give
+// HO~3LC6K, and their lines show the same sixteen characters of them.
+const char HOLIDAY[] = "holiday photo 2023.gif";
+const char OURS[] = "holiday photo 2023 078902.gif";
+const char THEIRS[] = "holiday photo 2023 046499.gif";
+const char SHOWN[] = "holiday photo 20";
+const char SAND[] = "  sand and sea";
+const char BLANK[] = "  ";
+
+const Planted PLANTED[] = {
+    {"aDosNameOnALongNamesAlias",
+     {{HOLIDAY, 10}},
+     {longLine("HO~VHZCW.GIF", 10, SHOWN), SAND},
+     {{"HO~VHZCW.GIF", 20}},
+     {pictureLine("HO~VHZCW.GIF", at(20).c_str()), BLANK, longLine("HO~VHZCX.GIF", 10, SHOWN),
+      SAND}},
+    {"aDosNameOnALongNamesAliasWithItsFacts",
+     {{HOLIDAY, 10}},
+     {longLine("HO~VHZCW.GIF", 10, SHOWN), SAND},
+     {{"HO~VHZCW.GIF", 10}},
+     {pictureLine("HO~VHZCW.GIF", at(10).c_str()), BLANK, longLine("HO~VHZCX.GIF", 10, SHOWN),
+      SAND}},
+    {"aLongNameWithTheSameAliasAndStart",
+     {{OURS, 10}},
+     {longLine("HO~3LC6K.GIF", 10, SHOWN), SAND},
+     {{THEIRS, 20}},
+     {longLine("HO~3LC6K.GIF", 20, SHOWN), BLANK, longLine("HO~3LC6L.GIF", 10, SHOWN), SAND}},
+    // Nothing in the catalogue tells the two apart: neither is given it.
+    {"aLongNameWithTheSameAliasStartAndFacts",
+     {{OURS, 10}},
+     {longLine("HO~3LC6K.GIF", 10, SHOWN), SAND},
+     {{THEIRS, 10}},
+     {longLine("HO~3LC6K.GIF", 10, SHOWN), BLANK, longLine("HO~3LC6L.GIF", 10, SHOWN), BLANK}},
+    // What the user did, with nobody else's pictures, keeps every description.
+    {"aLongNamedPictureEdited",
+     {{HOLIDAY, 30}},
+     {longLine("HO~VHZCW.GIF", 10, SHOWN), SAND},
+     {},
+     {longLine("HO~VHZCW.GIF", 30, SHOWN), SAND}},
+    {"bothCollidingNamesDescribedOneEdited",
+     {{THEIRS, 20}, {OURS, 30}},
+     {longLine("HO~3LC6K.GIF", 20, SHOWN), "  theirs", longLine("HO~3LC6L.GIF", 10, SHOWN), SAND},
+     {},
+     {longLine("HO~3LC6K.GIF", 20, SHOWN), "  theirs", longLine("HO~3LC6L.GIF", 30, SHOWN), SAND}},
+    {"theFirstOfTwoCollidingNamesDeleted",
+     {{OURS, 10}},
+     {longLine("HO~3LC6K.GIF", 20, SHOWN), "  theirs", longLine("HO~3LC6L.GIF", 10, SHOWN), SAND},
+     {},
+     {longLine("HO~3LC6K.GIF", 10, SHOWN), SAND}},
+};
+
+class PlantedPictures : public BuildSequenceTest, public ::testing::WithParamInterface<Planted> {};
+
+INSTANTIATE_TEST_SUITE_P(Builds, PlantedPictures, ::testing::ValuesIn(PLANTED),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PlantedPictures, KeepEachDescriptionWithItsOwnPicture) {
+  const Planted& c = GetParam();
+  for (const Picture& picture : c.ours) writePicture(picture.name, 1994, 3, 15, 14, picture.minute);
+  writeCatalogue(crlfLines(c.old));
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0777), 0);
+  ASSERT_EQ(runAsUnprivileged([&] {
+              for (const Picture& picture : c.planted)
+                writePicture(picture.name, 1994, 3, 15, 14, picture.minute);
+              return 0;
+            }),
+            0);
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+  buildCatalogue(Descriptions::kept);
+  EXPECT_EQ(catalogueBytes(), crlfLines(c.expected));
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <random>
 
+#include "builder/entry_line.h"
 #include "builder/entry_sort.h"
+#include "builder/renamed_pictures.h"
 #include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
@@ -23,11 +25,19 @@ const char EMPTY[] = "  ";
 class SortMergeTest : public BuilderTest {
  protected:
   // A scan file of these entry lines, as the scan leaves it for sortAndMerge.
+  // A line that ends in a long name shown whole stands for a picture of
+  // that name; `longNames` gives those of the lines whose names are cut.
   void writeScanFile(const std::vector<std::string>& lines,
-                     BackupResult backup = BackupResult::copied) {
+                     BackupResult backup = BackupResult::copied, const LongNames& longNames = {}) {
     scan = ScanResult{};
     ASSERT_TRUE(scan.file.create());
-    for (const std::string& line : lines) ASSERT_TRUE(scan.file.take(line + "\n"));
+    for (const std::string& line : lines) {
+      ASSERT_TRUE(scan.file.take(line + "\n"));
+      const std::string_view tail = entryTail(line);
+      if (tail.size() > 2 && line.size() < ENTRY_LINE_LIMIT)
+        scan.longNames[std::string(nameField(line))] = tail.substr(2);
+    }
+    for (const auto& [field, name] : longNames) scan.longNames[field] = name;
     ASSERT_TRUE(scan.file.turnToReading());
     scan.backup = backup;
   }
@@ -40,11 +50,12 @@ class SortMergeTest : public BuilderTest {
   struct KeptCase {
     const char* name;
     std::vector<std::string> backup, scan, expected;
+    LongNames longNames = {};
   };
   void expectKept(const KeptCase& c) {
     SCOPED_TRACE(c.name);
     writeBackup(crlfLines(c.backup));
-    writeScanFile(c.scan);
+    writeScanFile(c.scan, BackupResult::copied, c.longNames);
     merge(Descriptions::kept);
     EXPECT_EQ(catalogueBytes(), crlfLines(c.expected));
   }
@@ -245,6 +256,29 @@ TEST_F(SortMergeTest, AnAliasThatPassesToAnotherPictureTakesNoDescriptionWithIt)
        {pictureLine("IM~FF8Z0.GIF"), "  by the name field"},
        {sixteen},
        {sixteen, "  by the name field"}},
+      // The other way round, a long name's description never goes to a
+      // line without one: the alias is another picture's DOS name now.
+      {"aDosNameTakesTheAlias",
+       {sixteen, "  sixteen"},
+       {pictureLine("IM~FF8Z0.GIF", OTHER), longLine("IM~FF8Z1.GIF", "IMG_16499.gif")},
+       {pictureLine("IM~FF8Z0.GIF", OTHER), EMPTY, longLine("IM~FF8Z1.GIF", "IMG_16499.gif"),
+        "  sixteen"}},
+      // A DOS name that held the alias has gone and the long name takes it
+      // back: the long name's own description outweighs the DOS name's.
+      {"aDosNameGivesTheAliasBack",
+       {pictureLine("IM~FF8Z0.GIF", OTHER), "  dos", longLine("IM~FF8Z1.GIF", "IMG_16499.gif"),
+        "  sixteen"},
+       {sixteen},
+       {sixteen, "  sixteen"}},
+      // Names cut at the line's end: the scan's whole names tell them apart.
+      {"cutNamesToldApartByTheirWholeNames",
+       {longLine("HO~3LC6K.GIF", "holiday photo 20"), "  ours"},
+       {longLine("HO~3LC6K.GIF", "holiday photo 20", OTHER),
+        longLine("HO~3LC6L.GIF", "holiday photo 20")},
+       {longLine("HO~3LC6K.GIF", "holiday photo 20", OTHER), EMPTY,
+        longLine("HO~3LC6L.GIF", "holiday photo 20"), "  ours"},
+       {{"HO~3LC6K GIF", "holiday photo 2023 046499.gif"},
+        {"HO~3LC6L GIF", "holiday photo 2023 078902.gif"}}},
   };
   for (const KeptCase& c : cases) expectKept(c);
 }

@@ -21,6 +21,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/files/dos_file_stream.h"
 #include "platform/files/file_faults.h"
+#include "platform/files/file_lock.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
 #include "support/message_log.h"
@@ -299,6 +300,9 @@ TEST_P(Refusals, ChangeNothing) {
 struct DiskChange {
   const char* name;
   void (*make)(const std::string& path, const struct stat& loaded);
+  // Made by user 65534 in a folder it may write; the others put the
+  // modification time back, which only the file's owner may.
+  bool byAnotherUser = false;
 };
 
 void PrintTo(const DiskChange& change, std::ostream* out) { *out << change.name; }
@@ -316,7 +320,8 @@ const DiskChange DISK_CHANGES[] = {
        writeWholeFile(path + ".other", catalogueText(3).replace(30, 5, "OTHER"));
        setModified(path + ".other", loaded.st_mtim);
        ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
-     }},
+     },
+     true},
     // Rewritten in place a nanosecond later: only the modification time.
     {"RewrittenInPlace",
      [](const std::string& path, const struct stat& loaded) {
@@ -382,6 +387,89 @@ TEST_P(ChangedOnDisk, YesWritesAndTheNextSaveAsksNothing) {
     EXPECT_TRUE(saveChanges());
     EXPECT_EQ(log.messages, Messages{WRITING});
   }
+}
+
+// Another program saves over ZANTOR.CAT while this run writes its own (user
+// 65534, in a folder it may write, renames its file into place) just as the
+// new file is about to replace it. The same question is asked then; any answer but yes leaves
+// the other writer's file and ZANTOR.TMP as they are, the new text in
+// neither, and yes writes this run's text.
+TEST_P(ChangedOnDisk, WhileTheSaveWritesTheQuestionComesBeforeTheReplace) {
+  for (const int answer : {int{'n'}, 27, int{'y'}}) {
+    SCOPED_TRACE(answer);
+    resetCatalogueStore();
+    std::filesystem::remove(directory.file("ZANTOR.TMP"));
+    load(catalogueText(3));
+    const std::string ours = catalogueFile();
+    setDescription(1, "  this run's edit\n");
+    catalogue.unsavedEdits = true;
+    ASSERT_EQ(chmod(directory.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(directory.file("ZANTOR.CAT").c_str(), 0666), 0);
+    struct stat loaded {};
+    ASSERT_EQ(stat(directory.file("ZANTOR.CAT").c_str(), &loaded), 0);
+    std::string theirs;
+    setBeforeReplace([&](const std::string& target) {
+      if (target != directory.file("ZANTOR.CAT") || !theirs.empty()) return;
+      const auto change = [&] {
+        GetParam().make(target, loaded);
+        return 0;
+      };
+      EXPECT_EQ(GetParam().byAnotherUser ? runAsUnprivileged(change) : change(), 0);
+      theirs = catalogueFile();
+    });
+    keys.add(answer);
+    EXPECT_EQ(saveChanges(), answer == 'y');
+    setBeforeReplace(nullptr);
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_NE(theirs, ours);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(log.messages, (Messages{COPYING, WRITING, CHANGED}));
+    EXPECT_EQ(backupFile(), ours);
+    EXPECT_TRUE(hiddenFiles(directory).empty());
+    if (answer == 'y') {
+      EXPECT_NE(catalogueFile().find("  this run's edit\r\n"), std::string::npos);
+      log.messages.clear();
+      EXPECT_TRUE(saveChanges());
+      EXPECT_EQ(log.messages, Messages{WRITING});
+    } else {
+      EXPECT_EQ(catalogueFile(), theirs);
+      EXPECT_TRUE(catalogue.unsavedEdits);
+    }
+  }
+}
+
+// Two runs save the same catalogue at once: the second waits while the
+// first holds the catalogue's lock, then finds the first one's file there
+// and asks, where it would have written its own unseen before the other's
+// rename.
+TEST_F(SaveTest, ASaveWaitsForAnotherRunsSaveAndThenAsks) {
+  load(catalogueText(3));
+  setDescription(1, "  this run's edit\n");
+  const std::string path = directory.file("ZANTOR.CAT");
+  const std::string theirs = catalogueText(3).replace(30, 5, "OTHER");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t other = fork();
+  if (other == 0) {
+    const FileLock lock = FileLock::take(path, LinkRule::never, 1000);
+    if (write(ready[1], "x", 1) != 1) _exit(2);
+    usleep(300 * 1000);
+    writeWholeFile(path + ".other", theirs);
+    _exit(lock.held() && rename((path + ".other").c_str(), path.c_str()) == 0 ? 0 : 1);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  keys.add('n');
+  EXPECT_FALSE(saveChanges());
+  int status = -1;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(log.messages, Messages{CHANGED});
+  EXPECT_EQ(readWholeFile(path), theirs);
+  EXPECT_TRUE(hiddenFiles(directory).empty());
 }
 
 TEST_F(SaveTest, RescueWriteTakesTableAndTailAndShowsNothing) {

@@ -10,6 +10,7 @@
 #include "e2e/tmux_session.h"
 #include "support/gif_fixture.h"
 #include "support/process_settings.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -156,6 +157,39 @@ TEST_F(LongNamesEndToEnd, APictureRenamedWithMvKeepsItsDescription) {
   ASSERT_EQ(std::system(("mv " + from + " " + to).c_str()), 0);
   rebuildKeeping("002", catalogueOf({{line("GR~LQRIG.GIF", "green apple.gif"), described},
                                      {line("PEAR.GIF", "", 8), "  "}}));
+  endZantor(tmux);
+}
+
+// Root's picture folder, which another user may write: that user puts a
+// DOS-named picture on the alias of a described long name, and a long name
+// that gives the alias of another and begins with the same sixteen
+// characters, all its line shows. B answered Y leaves each description with
+// its own picture, under the alias it has now.
+TEST_F(LongNamesEndToEnd, PicturesPlantedOnAnAliasTakeNoDescriptionWithBAnsweredYes) {
+  const std::string ours = "holiday photo 2023 078902.gif";
+  writePicture(ours, 10);
+  writePicture(HOLIDAY, 9);
+  startAndBuild("002");
+  const std::string shown = "holiday photo 20";
+  const std::string numbered = "         Numbered", sand = "         Sand and sea";
+  describeAndSave(0, "Numbered",
+                  catalogueOf({{line("HO~3LC6K.GIF", shown, 10), numbered},
+                               {line("HO~VHZCW.GIF", shown, 9), "  "}}));
+  describeAndSave(1, "Sand and sea",
+                  catalogueOf({{line("HO~3LC6K.GIF", shown, 10), numbered},
+                               {line("HO~VHZCW.GIF", shown, 9), sand}}));
+
+  ASSERT_EQ(chmod(tmux.path("pics").c_str(), 0777), 0);
+  ASSERT_EQ(runAsUnprivileged([&] {
+              writePicture("HO~VHZCW.GIF", 20);
+              writePicture("holiday photo 2023 046499.gif", 21);
+              return 0;
+            }),
+            0);
+  rebuildKeeping("004", catalogueOf({{line("HO~3LC6K.GIF", shown, 21), "  "},
+                                     {line("HO~3LC6L.GIF", shown, 10), numbered},
+                                     {line("HO~VHZCW.GIF", "", 20), "  "},
+                                     {line("HO~VHZCX.GIF", shown, 9), sand}}));
   endZantor(tmux);
 }
 

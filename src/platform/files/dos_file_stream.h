@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -44,10 +45,11 @@ struct UnfilledAllocator : std::allocator<T> {
 struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
-  std::string path;           // the file named at the open (for "wt", the file replaced)
-  PlacedName target{-1, ""};  // "wt": the file replaced, as the system calls reach it
-  std::string temporaryPath;  // "wt": the hidden new file, relative to target.directory
-  FileIdentity committed;     // "wt": the new file as synced, before it replaces the target
+  std::string path;                  // the file named at the open (for "wt", the file replaced)
+  PlacedName target{-1, ""};         // "wt": the file replaced, as the system calls reach it
+  std::string temporaryPath;         // "wt": the hidden new file, relative to target.directory
+  FileIdentity committed;            // "wt": the new file as synced, before it replaces the target
+  std::function<bool()> mayReplace;  // "wt": asked just before the target is replaced
   std::vector<char, UnfilledAllocator<char>>
       buffer;                    // read: data not yet taken; write: data not yet written
   std::size_t position = 0;      // read: next byte of `buffer` to take

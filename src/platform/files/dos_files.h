@@ -4,7 +4,8 @@
 // Linux file system. This header is the face: paths, finding pictures (with
 // long names seen under short aliases: long_named_pictures.h,
 // picture_names.h), text and binary streams, the safe write that replaces a
-// file whole, and the rule for links met at a name (link_rule.h). A file's
+// file whole, the lock a save holds on its file (file_lock.h), and the rule
+// for links met at a name (link_rule.h). A file's
 // identity (file_identity.h) and age (file_age.h) tell its states apart;
 // file_faults.h is the seam through which tests make opens, reads and writes
 // fail. The picture folder is held open for the run (picture_folder.h), and
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/files/file_identity.h"
@@ -128,6 +130,12 @@ bool writeBytes(DosFile* file, const char* bytes, std::size_t count);
 // `written`, when given, receives for a "wt" stream that succeeded the
 // identity of the file that now stands under the target's name.
 int closeFile(DosFile* file, FileIdentity* written = nullptr);
+// What closeFile returns when the check of checkBeforeReplacing declined.
+constexpr int REPLACE_DECLINED = 1;
+// For "wt": `check` runs when closeFile has the new file written whole and
+// synced, just before it replaces the target. False removes the new file
+// and leaves the target as it then stands; closeFile returns REPLACE_DECLINED.
+void checkBeforeReplacing(DosFile* file, std::function<bool()> check);
 // For "wt": closes and removes the new file; the target stays as it was.
 void abandonFile(DosFile* file);
 // Closes every stream still open (the standard streams are not streams here).

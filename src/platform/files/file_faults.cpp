@@ -2,6 +2,7 @@
 #include "platform/files/file_faults.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,7 @@ struct ArmedFault {
 struct FileFaults {
   ArmedFault faults[5];
   unsigned long long pictureBytes = 0;
+  std::function<void(const std::string&)> beforeReplace;
 };
 
 FileFaults fileFaults;
@@ -50,3 +52,11 @@ bool fileFaultDue(FileOperation operation, const std::string& path) {
 }
 
 void countPictureBytes(std::size_t count) { fileFaults.pictureBytes += count; }
+
+void setBeforeReplace(std::function<void(const std::string& target)> writer) {
+  fileFaults.beforeReplace = std::move(writer);
+}
+
+void runBeforeReplace(const std::string& target) {
+  if (fileFaults.beforeReplace) fileFaults.beforeReplace(target);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 enum class FileOperation { open, read, write, sync, rename };
@@ -14,7 +15,12 @@ enum class FileOperation { open, read, write, sync, rename };
 // failure per operation; arming again replaces it.
 void injectFileFault(FileOperation operation, int error, int skip = 0, int times = -1,
                      const std::string& pathSuffix = "");
-// Disarms every failure and zeroes the picture byte count.
+// Runs `writer` (null: nothing) each time a "wt" stream's new file is
+// written whole and synced, just before it replaces its target, with the
+// target's path: a test stands for another program that writes the same
+// file at that moment.
+void setBeforeReplace(std::function<void(const std::string& target)> writer);
+// Disarms every failure and the writer, and zeroes the picture byte count.
 void resetFileFaults();
 
 // Bytes that binary ("rb") streams have read from the file system since the
@@ -25,3 +31,5 @@ unsigned long long pictureBytesRead();
 // with errno set, when that call must fail now.
 bool fileFaultDue(FileOperation operation, const std::string& path);
 void countPictureBytes(std::size_t count);
+// Used by the safe write before it replaces `target`.
+void runBeforeReplace(const std::string& target);

@@ -73,3 +73,5 @@ int findLongNamedPictures(const std::string& directory, std::vector<LongNamedPic
   for (std::size_t n = 0; n < pictures.size(); ++n) pictures[n].found.name = aliased[n].alias;
   return 0;
 }
+
+std::string firstAlias(std::string_view longName) { return shortAlias(longName); }

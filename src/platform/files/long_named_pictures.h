@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/dos_files.h"
@@ -19,3 +20,11 @@ struct LongNamedPicture {
 // FIND_PATH_NOT_FOUND or FIND_CANNOT_READ. Names that end in ".gif" cost
 // nothing but the listing itself unless they are long names.
 int findLongNamedPictures(const std::string& directory, std::vector<LongNamedPicture>& pictures);
+
+// For telling which long name an alias of an earlier listing stood for: the
+// alias `longName` is given when nothing in its directory holds it yet (its
+// first), and the alias whose tag comes just before that of `alias` (modulo
+// 36^5, in any case), which a name found taken before it was given `alias`;
+// empty when `alias` is not of the alias form.
+std::string firstAlias(std::string_view longName);
+std::string precedingAlias(std::string_view alias);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/files/dos_file_stream.h"
 #include "platform/files/file_faults.h"
@@ -107,6 +108,11 @@ int closeFile(DosFile* file, FileIdentity* written) {
   }
   releaseStream(file);
   return result;
+}
+
+void checkBeforeReplacing(DosFile* file, std::function<bool()> check) {
+  if (isOpenStream(file) && file->kind == StreamKind::safeWrite)
+    file->mayReplace = std::move(check);
 }
 
 void abandonFile(DosFile* file) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files/dos_file_stream.h"
+#include "platform/files/dos_files.h"
 #include "platform/files/file_faults.h"
 
 namespace {
@@ -138,6 +139,11 @@ int commitSafeWrite(DosFile* file) {
   int fd = file->fd;
   file->fd = -1;
   if (close(fd) != 0) written = false;
+  if (written) runBeforeReplace(file->path);
+  if (written && file->mayReplace && !file->mayReplace()) {
+    discard(file);
+    return REPLACE_DECLINED;
+  }
   if (written && (fileFaultDue(FileOperation::rename, file->path) ||
                   renameat(file->target.directory, file->temporaryPath.c_str(),
                            file->target.directory, file->target.name.c_str()) != 0))

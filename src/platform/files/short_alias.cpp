@@ -2,8 +2,10 @@
 #include "platform/files/detail/short_alias.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
+#include "platform/files/long_named_pictures.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
@@ -14,6 +16,8 @@ constexpr uint32_t TAG_DIGITS = 5;
 constexpr uint32_t TAG_VALUES = 36u * 36u * 36u * 36u * 36u;
 constexpr std::size_t PREFIX_LENGTH = 2;
 constexpr std::size_t EXTENSION_LENGTH = 4;  // ".gif", in any case
+
+const char TAG_DIGIT_TEXT[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 struct AliasParts {
   std::string prefix;
@@ -32,10 +36,9 @@ AliasParts aliasParts(std::string_view longName) {
 }
 
 std::string aliasText(const AliasParts& parts) {
-  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::string tag(TAG_DIGITS, '0');
   uint32_t value = parts.tag;
-  for (std::size_t at = TAG_DIGITS; at-- > 0; value /= 36) tag[at] = digits[value % 36];
+  for (std::size_t at = TAG_DIGITS; at-- > 0; value /= 36) tag[at] = TAG_DIGIT_TEXT[value % 36];
   return parts.prefix + '~' + tag + ".GIF";
 }
 
@@ -51,6 +54,26 @@ uint32_t fnv1aHash(std::string_view bytes) {
 }
 
 std::string shortAlias(std::string_view longName) { return aliasText(aliasParts(longName)); }
+
+std::string precedingAlias(std::string_view alias) {
+  static const char GIF[] = ".GIF";
+  const std::size_t tagAt = alias.find('~');
+  if (tagAt == std::string_view::npos || tagAt > PREFIX_LENGTH ||
+      alias.size() != tagAt + 1 + TAG_DIGITS + EXTENSION_LENGTH)
+    return {};
+  AliasParts parts{asciiUpperCased(std::string(alias.substr(0, tagAt))), 0};
+  for (char byte : parts.prefix)
+    if (!isAsciiLetterOrDigit(byte)) return {};
+  for (std::size_t at = 0; at < EXTENSION_LENGTH; ++at)
+    if (asciiUpper(alias[tagAt + 1 + TAG_DIGITS + at]) != GIF[at]) return {};
+  for (char byte : alias.substr(tagAt + 1, TAG_DIGITS)) {
+    const char* digit = byte == '\0' ? nullptr : std::strchr(TAG_DIGIT_TEXT, asciiUpper(byte));
+    if (digit == nullptr) return {};
+    parts.tag = parts.tag * 36 + static_cast<uint32_t>(digit - TAG_DIGIT_TEXT);
+  }
+  parts.tag = (parts.tag + TAG_VALUES - 1) % TAG_VALUES;
+  return aliasText(parts);
+}
 
 std::vector<AliasedName> assignAliases(std::vector<std::string> longNames,
                                        const std::vector<std::string>& dosNames) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/files/detail/short_alias.h"
+#include "platform/files/long_named_pictures.h"
 #include "support/turkish_locale.h"
 
 namespace {
@@ -41,6 +42,46 @@ TEST(ShortAlias, FromTheNamesBytesAlone) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(shortAlias(c.name), c.alias);
   }
+}
+
+// Pairs of long names that give one alias and begin with the same sixteen
+// characters, all an entry line shows of them: found by running FNV-1a over
+// numbered names of each pattern (up to a million) and keeping the tags that
+// repeat.
+TEST(ShortAlias, CollisionsThatEntryLinesCannotTellApartByName) {
+  struct Case {
+    const char *first, *second, *alias;
+  } cases[] = {
+      {"holiday photo 2023 078902.gif", "holiday photo 2023 046499.gif", "HO~3LC6K.GIF"},
+      {"holiday photo 2023 002300.gif", "holiday photo 2023 627088.gif", "HO~C9L3R.GIF"},
+      {"holiday photo 2023 002501.gif", "holiday photo 2023 627689.gif", "HO~PPLB6.GIF"},
+      {"Screenshot 2024-05-031386.gif", "Screenshot 2024-05-084759.gif", "SC~B003F.GIF"},
+      {"Screenshot 2024-05-031387.gif", "Screenshot 2024-05-084758.gif", "SC~WB75K.GIF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(std::string(c.first).substr(0, 16), std::string(c.second).substr(0, 16));
+    EXPECT_EQ(shortAlias(c.first), c.alias);
+    EXPECT_EQ(shortAlias(c.second), c.alias);
+  }
+}
+
+TEST(ShortAlias, ThePrecedingAliasCountsTheTagDownInBase36) {
+  struct Case {
+    const char *alias, *preceding;
+  } cases[] = {
+      {"HO~3LC6L.GIF", "HO~3LC6K.GIF"},
+      {"IM~FF8Z0.GIF", "IM~FF8YZ.GIF"},
+      {"~00000.GIF", "~ZZZZZ.GIF"},
+      {"x~0000a.gif", "X~00009.GIF"},
+      {"HO~3LC6.GIF", ""},
+      {"CAT.GIF", ""},
+      {"HOL~3LC6L.GIF", ""},
+      {"HO~3LC6L.JPG", ""},
+      {"H!~3LC6L.GIF", ""},
+      {"HO~3L-6L.GIF", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(precedingAlias(c.alias), c.preceding) << c.alias;
 }
 
 std::vector<std::string> aliasesOf(const std::vector<AliasedName>& aliased) {
