@@ -171,4 +171,25 @@ TEST_F(CatalogueTest, AFolderThatAppearsDuringTheRunReceivesNothing) {
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
 
+// The picture folder named through a link is held only where ZANTOR.CAT
+// would be followed: through a link of the runner's own, never another's.
+TEST_F(CatalogueTest, AFolderLinkIsFollowedOnlyWhenItIsTheRunnersOwn) {
+  ScratchDirectory target;
+  writeCatalogueFile(target, catalogueText(2));
+  const std::string link = directory.file("pics");
+  ASSERT_EQ(symlink(target.path().c_str(), link.c_str()), 0);
+  for (const uid_t owner : {NOBODY, ROOT}) {
+    SCOPED_TRACE(owner);
+    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
+    resetCatalogueStore();
+    log.messages.clear();
+    settlePictureDirectory((link + "/").c_str());
+    if (owner == NOBODY) keys.add('x');  // "File ZANTOR.CAT not found."
+    EXPECT_EQ(loadCatalogue(), owner == NOBODY ? -1 : 0);
+    EXPECT_EQ(catalogue.entryCount, owner == NOBODY ? 0 : 2);
+    EXPECT_EQ(log.messages,
+              owner == NOBODY ? std::vector<std::string>{NOT_FOUND} : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
