@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/files/dos_files.h"
+#include "platform/files/picture_start.h"
 
 namespace {
 
@@ -124,6 +125,19 @@ int readGifFacts(const std::string& path, GifFacts& facts) {
 
 int readFoundGifFacts(const std::string& name, const std::string& path, GifFacts& facts) {
   return readOpenedFacts(openFoundFile(name, path), facts);
+}
+
+int readGifFactsAt(int directory, const std::string& name, const std::string& path,
+                   GifFacts& facts) {
+  return readOpenedFacts(openFileAt(directory, name, path), facts);
+}
+
+int readHeldGifFacts(const PictureStart& start, const std::string& path, GifFacts& facts) {
+  DosFile* held = openHeldBytes(path, start.bytes.get(), start.held, start.whole);
+  const int result = readFacts(held, facts);
+  const bool past = heldBytesRanOut(held);
+  closeFile(held);
+  return past ? HEADER_PAST_HELD : result;
 }
 
 std::string versionText(const GifFacts& facts) {

@@ -55,6 +55,9 @@ struct DosFile {
   std::size_t position = 0;      // read: next byte of `buffer` to take
   bool atEnd = false;            // read: end of the data (end of file or Ctrl-Z)
   bool failed = false;           // a read or write failed; sticky
+  bool held = false;             // "rb" of bytes read before (openHeldBytes); no descriptor
+  bool heldWhole = false;        // held: the bytes run to the file's end
+  bool ranPastHeld = false;      // held: a read wanted more than was held
   bool pipeBroken = false;       // printer: a write met EPIPE
   pid_t spooler = -1;            // printer: the spooler's process, -1 once reaped
   int spoolerStatus = 0;         // printer: its wait status once reaped
@@ -89,8 +92,6 @@ DosFile* newStream(StreamKind kind, int fd, const std::string& path);
 void releaseStream(DosFile* file);
 // Closes the directory of an unfinished find.
 void endFind();
-// The directory the find in progress lists, open; -1 when no find is in progress.
-int findDirectoryDescriptor();
 // The attribute, size and date a find gives the file `name` in the open
 // `directory`, its link followed; false for anything but a regular file (a
 // directory, a device, a broken link). The record's name is left as it is.

@@ -11,7 +11,10 @@
 // fail. The picture folder is held open for the run (picture_folder.h), and
 // every path in it reaches its file through that descriptor. dos_file_stream.h is the stream's inside, for the devices built on it
 // (the printer) and for tests that look at open streams; the names' own
-// rules are inside, in detail/. It uses only system and text.
+// rules are inside, in detail/. A build's pictures are read ahead of its
+// scan by readers (picture_read_ahead.h, the per-picture work in
+// picture_start.h): the room's one use of threads. It uses only system and
+// text.
 #pragma once
 
 #include <cstddef>
@@ -59,6 +62,13 @@ constexpr int FIND_PATH_NOT_FOUND = 3;
 constexpr int FIND_CANNOT_READ = 5;
 int findFirst(const std::string& pattern, int attribute, FindRecord& record);
 int findNext(FindRecord& record);
+// The same listing without the look at each file: `name` receives the next
+// name that matches, which need not be a regular file. The same results;
+// openFoundFile and findDirectoryDescriptor work as after findFirst.
+int findFirstName(const std::string& pattern, std::string& name);
+int findNextName(std::string& name);
+// The directory the find in progress lists, open; -1 when none is.
+int findDirectoryDescriptor();
 // Local time packed as DOS does; years before 1980 give 1980-01-01 00:00,
 // years after 2107 give 2107-12-31 23:58.
 void packDosDateTime(long long secondsSinceEpoch, uint16_t& date, uint16_t& time);
@@ -91,10 +101,15 @@ bool readTemporaryFileBack(DosFile* file);
 // are followed. `path` is the name the stream goes by (the file seam).
 // Without a find in progress, openFile(path, "rb").
 DosFile* openFoundFile(const std::string& name, const std::string& path);
-// "rb" for the picture `name` in the open directory `folder` (links
-// followed, anything but a regular file refused, never blocking); `path` is
-// the name the stream goes by (the file seam).
-DosFile* openPictureAt(int folder, const std::string& name, const std::string& path);
+// "rb" for the picture `name` in the open `directory`, as openFoundFile
+// opens one; `path` is the name the stream goes by.
+DosFile* openFileAt(int directory, const std::string& name, const std::string& path);
+// "rb" over `count` bytes read from the start of the file `path` before,
+// `whole` when they run to its end. Reads take them as they would the
+// file's; past them a read ends the data, and when they were not the whole
+// file heldBytesRanOut says so, and what was read is no answer.
+DosFile* openHeldBytes(const std::string& path, const char* bytes, std::size_t count, bool whole);
+bool heldBytesRanOut(const DosFile* file);
 
 enum class OpenFailure { none, missing, denied, other };
 OpenFailure lastOpenFailure();

@@ -36,6 +36,10 @@ void injectFileFault(FileOperation operation, int error, int skip, int times,
 
 void resetFileFaults() { fileFaults = FileFaults{}; }
 
+bool fileFaultArmed(FileOperation operation) {
+  return fileFaults.faults[static_cast<int>(operation)].armed;
+}
+
 unsigned long long pictureBytesRead() { return fileFaults.pictureBytes; }
 
 bool fileFaultDue(FileOperation operation, const std::string& path) {

@@ -22,6 +22,8 @@ void injectFileFault(FileOperation operation, int error, int skip = 0, int times
 void setBeforeReplace(std::function<void(const std::string& target)> writer);
 // Disarms every failure and the writer, and zeroes the picture byte count.
 void resetFileFaults();
+// True while a failure of `operation` is armed, used up or not.
+bool fileFaultArmed(FileOperation operation);
 
 // Bytes that binary ("rb") streams have read from the file system since the
 // last reset: what reading the pictures cost.

@@ -55,9 +55,16 @@ void endFind() {
   dosFiles.findMask.clear();
 }
 
-int findNext(FindRecord& record) {
+namespace {
+
+// The next name of the find's directory that matches its mask, or null at
+// the end (the find then ended, errno telling why).
+const char* nextMatchingName(int& result) {
   DIR* directory = findDirectory();
-  if (directory == nullptr) return FIND_NO_MORE_FILES;
+  if (directory == nullptr) {
+    result = FIND_NO_MORE_FILES;
+    return nullptr;
+  }
   for (;;) {
     // A directory of millions of names is no reason to wait for a signal.
     runPendingTermination();
@@ -67,16 +74,16 @@ int findNext(FindRecord& record) {
     const char* name = entry->d_name;
     if (name[0] == '.' || !isDosName(name) || !matchesMask(dosFiles.findMask.c_str(), name))
       continue;
-    if (!regularFileRecord(dirfd(directory), name, record)) continue;
-    record.name = name;
-    return 0;
+    result = 0;
+    return name;
   }
-  const int result = errno == 0 ? FIND_NO_MORE_FILES : FIND_CANNOT_READ;
+  result = errno == 0 ? FIND_NO_MORE_FILES : FIND_CANNOT_READ;
   endFind();
-  return result;
+  return nullptr;
 }
 
-int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record) {
+// Opens the find's directory and takes its mask; 0 or why not.
+int startFind(const std::string& pattern) {
   endFind();
   std::size_t slash = pattern.rfind('/');
   std::string directory = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
@@ -87,5 +94,33 @@ int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record)
     return errno == ENOENT || errno == ENOTDIR ? FIND_PATH_NOT_FOUND : FIND_CANNOT_READ;
   dosFiles.findDirectory = opened;
   dosFiles.findMask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-  return findNext(record);
+  return 0;
+}
+
+}  // namespace
+
+int findNext(FindRecord& record) {
+  int result = 0;
+  while (const char* name = nextMatchingName(result)) {
+    if (!regularFileRecord(findDirectoryDescriptor(), name, record)) continue;
+    record.name = name;
+    return 0;
+  }
+  return result;
+}
+
+int findFirst(const std::string& pattern, int /*attribute*/, FindRecord& record) {
+  const int started = startFind(pattern);
+  return started != 0 ? started : findNext(record);
+}
+
+int findNextName(std::string& name) {
+  int result = 0;
+  if (const char* next = nextMatchingName(result)) name = next;
+  return result;
+}
+
+int findFirstName(const std::string& pattern, std::string& name) {
+  const int started = startFind(pattern);
+  return started != 0 ? started : findNextName(name);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/files/dos_file_stream.h"
 #include "platform/files/file_faults.h"
+#include "platform/files/picture_start.h"
 
 namespace {
 
@@ -67,19 +68,32 @@ DosFile* openFile(const std::string& path, const char* mode, LinkRule links) {
   return nullptr;
 }
 
-DosFile* openPictureAt(int folder, const std::string& name, const std::string& path) {
+DosFile* openFoundFile(const std::string& name, const std::string& path) {
+  const int directory = findDirectoryDescriptor();
+  if (directory >= 0) return openFileAt(directory, name, path);
+  pictureOpenPause(name);
+  return openFile(path, "rb");
+}
+
+DosFile* openFileAt(int directory, const std::string& name, const std::string& path) {
+  pictureOpenPause(name);
   if (fileFaultDue(FileOperation::open, path)) {
     noteOpenFailure(errno);
     return nullptr;
   }
-  return openReadStream(folder, name, path, StreamKind::binaryRead, 0);
+  return openReadStream(directory, name, path, StreamKind::binaryRead, 0);
 }
 
-DosFile* openFoundFile(const std::string& name, const std::string& path) {
-  const int directory = findDirectoryDescriptor();
-  if (directory < 0) return openFile(path, "rb");
-  return openPictureAt(directory, name, path);
+DosFile* openHeldBytes(const std::string& path, const char* bytes, std::size_t count, bool whole) {
+  DosFile* file = newStream(StreamKind::binaryRead, -1, path);
+  file->held = true;
+  file->heldWhole = whole;
+  file->buffer.assign(bytes, bytes + count);
+  countPictureBytes(count);
+  return file;
 }
+
+bool heldBytesRanOut(const DosFile* file) { return file != nullptr && file->ranPastHeld; }
 
 DosFile* openCopyFile(const std::string& path, const FileIdentity& original) {
   return openSafeWrite(path, LinkRule::never, &original);
@@ -92,7 +106,7 @@ int closeFile(DosFile* file, FileIdentity* written) {
     case StreamKind::textRead:
     case StreamKind::binaryRead:
     case StreamKind::temporaryRead:
-      close(file->fd);
+      if (file->fd >= 0) close(file->fd);
       break;
     case StreamKind::safeWrite:
       result = commitSafeWrite(file);
@@ -130,7 +144,7 @@ void abandonFile(DosFile* file) {
       file->closeDevice(file);
       break;
     default:
-      close(file->fd);
+      if (file->fd >= 0) close(file->fd);
   }
   releaseStream(file);
 }

@@ -31,6 +31,14 @@ bool makeBlocking(int fd) {
 bool refill(DosFile* file) {
   runPendingTermination();
   if (file->atEnd) return false;
+  if (file->held) {
+    // Held bytes have no file behind them: what lies past them is unknown.
+    if (!file->heldWhole) file->ranPastHeld = true;
+    file->buffer.clear();
+    file->position = 0;
+    file->atEnd = true;
+    return false;
+  }
   file->buffer.resize(STREAM_BUFFER_SIZE);
   file->position = 0;
   ssize_t count;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/system/process.h"
+#include "platform/system/worker_pool.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ void runPendingTermination() {
   int signal = signalState.termination;
   if (signal == 0 || signalState.ending) return;
   signalState.ending = true;
+  // No worker outlives the program: they are stopped before its ending runs.
+  stopAllWorkerPools();
   if (signalState.handler != nullptr) signalState.handler(signal);
   endBySignal(signal);
 }

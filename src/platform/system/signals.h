@@ -5,7 +5,8 @@
 // waits (child_spawn.h, child_wait.h), the clock that only goes forward
 // (monotonic_clock.h), every byte written to a descriptor
 // (descriptor_write.h), the process's standard streams and its ending
-// (standard_streams.h, process.h) and the heap's text blocks (heap_blocks.h).
+// (standard_streams.h, process.h), the heap's text blocks (heap_blocks.h)
+// and the worker threads, with what they may touch (worker_pool.h).
 // It uses no other room. A wait anywhere in the program asks this header
 // whether a termination is pending, and gives up when one is.
 #pragma once
