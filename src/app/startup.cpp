@@ -1,18 +1,21 @@
 // ZANTOR's run: the command line, the terminal, the browser and the exit steps.
 #include "app/startup.h"
 
+#include <new>
 #include <string>
 
 #include "app/browse_steps.h"
 #include "app/command_line.h"
 #include "app/exit_steps.h"
 #include "app/help_text.h"
+#include "app/rescue_file.h"
 #include "app/termination.h"
 #include "app/usage_text.h"
 #include "browser/stage_messages.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/files/dos_files.h"
 #include "platform/system/signals.h"
 #include "platform/system/standard_streams.h"
 #include "platform/terminal/terminal.h"
@@ -22,6 +25,21 @@ namespace {
 
 const int EXIT_NO_TERMINAL = 1;
 const int EXIT_UNKNOWN_OPTION = 2;
+const int EXIT_OUT_OF_MEMORY = 3;
+
+// Memory ran out where no table could say so and go on: the edits go to
+// the rescue file, the run ends as it always does (the terminal as it was
+// found, the closing notice), and standard error tells why.
+void endOutOfMemory() {
+  try {
+    rescueUnsavedEdits();
+    closeTheScreen();
+  } catch (const std::bad_alloc&) {
+    closeAllFiles();
+  }
+  closeTerminal();
+  standardErrorWrite("zantor: out of memory\n");
+}
 
 void refuseOption(const std::string& option) {
   standardErrorWrite(("zantor: unknown option '" + option + "' (see zantor --help)\n").c_str());
@@ -39,7 +57,12 @@ int runOnTerminal(const char* directory) {
   setTerminationHandler(endOnTermination);
   // A paste where keys are read is dropped with the error beep.
   setPasteRefusal(errorBeep);
-  runProgram(directory);
+  try {
+    runProgram(directory);
+  } catch (const std::bad_alloc&) {
+    endOutOfMemory();
+    return EXIT_OUT_OF_MEMORY;
+  }
   closeTerminal();
   return 0;
 }

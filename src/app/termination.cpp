@@ -4,6 +4,7 @@
 #include "app/rescue_file.h"
 #include "platform/console/console.h"
 #include "platform/files/dos_files.h"
+#include "platform/system/child_groups.h"
 #include "platform/system/process.h"
 #include "platform/terminal/terminal.h"
 
@@ -11,6 +12,9 @@ void endOnTermination(int signal) {
   rescueUnsavedEdits();
   // A file still being written is abandoned, so its old content stays whole.
   closeAllFiles();
+  // A viewer or a spooler that ignores SIGTERM is killed before the
+  // terminal is given back.
+  finishEndingChildGroups();
   leaveTextMode();
   closeTerminal();
   endProcessBySignal(signal);

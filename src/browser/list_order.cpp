@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console/pause_clock.h"
 #include "platform/files/picture_names.h"
+#include "platform/system/container_room.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -117,8 +119,15 @@ struct NameKey {
   int32_t entry;
 };
 
+// The orders' tables grow with the catalogue: where they would pass the
+// room there is, memory has run out for them.
+void needRoomFor(std::size_t bytes) {
+  if (!containerRoomAllowed(bytes)) throw std::bad_alloc();
+}
+
 std::vector<int32_t> byName() {
   const int count = catalogue.entryCount;
+  needRoomFor(static_cast<std::size_t>(count) * sizeof(NameKey));
   std::vector<std::string> names(static_cast<std::size_t>(count));
   std::vector<NameKey> keys(static_cast<std::size_t>(count));
   PictureNames onDisk(programFrame.pictureDirectory);
@@ -146,6 +155,7 @@ std::vector<int32_t> byName() {
 // one word, sorted once.
 std::vector<int32_t> byKey(uint32_t (*key)(const EntryLineKeys&)) {
   const int count = catalogue.entryCount;
+  needRoomFor(static_cast<std::size_t>(count) * sizeof(uint64_t));
   std::vector<uint64_t> keyed(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
     const uint32_t inverted = ~key(entryLineKeys(lineOf(entryAt(n).entryBlock)));
@@ -184,6 +194,26 @@ void showOrder(ListOrder order) {
   }
 }
 
+// Puts the list in `order`.
+void putInOrder(ListOrder order) {
+  catalogue.listOrder = order;
+  switch (order) {
+    case ListOrder::catalogued:
+      catalogue.shownOrder.clear();
+      catalogue.shownOrder.shrink_to_fit();
+      return;
+    case ListOrder::byName:
+      catalogue.shownOrder = byName();
+      return;
+    case ListOrder::byDate:
+      catalogue.shownOrder = byKey([](const EntryLineKeys& keys) { return keys.minutes; });
+      return;
+    case ListOrder::bySize:
+      catalogue.shownOrder = byKey([](const EntryLineKeys& keys) { return keys.size; });
+      return;
+  }
+}
+
 }  // namespace
 
 EntryLineKeys entryLineKeys(std::string_view line) {
@@ -207,21 +237,13 @@ EntryLineKeys entryLineKeys(std::string_view line) {
 }
 
 void applyListOrder(ListOrder order) {
-  catalogue.listOrder = order;
-  switch (order) {
-    case ListOrder::catalogued:
-      catalogue.shownOrder.clear();
-      catalogue.shownOrder.shrink_to_fit();
-      return;
-    case ListOrder::byName:
-      catalogue.shownOrder = byName();
-      return;
-    case ListOrder::byDate:
-      catalogue.shownOrder = byKey([](const EntryLineKeys& keys) { return keys.minutes; });
-      return;
-    case ListOrder::bySize:
-      catalogue.shownOrder = byKey([](const EntryLineKeys& keys) { return keys.size; });
-      return;
+  try {
+    putInOrder(order);
+  } catch (const std::bad_alloc&) {
+    // No room for the order's tables: the list keeps the catalogue's own
+    // order, and says why.
+    putInOrder(ListOrder::catalogued);
+    messageOutOfMemory();
   }
 }
 

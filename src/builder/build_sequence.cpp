@@ -1,8 +1,11 @@
 // The build as a pipeline: the scan hands what it made to the sort and the merge.
 #include "builder/build_sequence.h"
 
+#include <new>
+
 #include "builder/directory_scan.h"
 #include "catalogue/stage_report.h"
+#include "platform/files/dos_files.h"
 
 namespace {
 
@@ -42,5 +45,15 @@ ScanResult scanForBuild() {
 }
 
 StageOutcome buildCatalogue(Descriptions descriptions) {
-  return sortAndMerge(scanForBuild(), descriptions);
+  // The scan, the sort and the merge hold tables that grow with the
+  // directory and the old catalogue. Memory that runs out in any of them
+  // stops the build as a full sort table does: it is reported, and the new
+  // catalogue, half written, is abandoned, so the old one stays whole.
+  try {
+    return sortAndMerge(scanForBuild(), descriptions);
+  } catch (const std::bad_alloc&) {
+    closeAllFiles();
+    reportStage(StageReport::outOfMemory);
+    return StageOutcome::outOfMemory;
+  }
 }

@@ -9,6 +9,7 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/stage_report.h"
 #include "platform/console/console.h"
+#include "platform/system/container_room.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool readScanLines(ScanFile& file, std::vector<LineBlock>& sortTable) {
   char line[LINE_SIZE] = {};
   while (file.readLine(line) != nullptr) {
     LineBlock block = LineBlock::allocate();
-    if (block == nullptr) return false;
+    if (block == nullptr || !makeRoom(sortTable)) return false;
     copyToBlock(line, block, LINE_SIZE);
     sortTable.push_back(std::move(block));
   }

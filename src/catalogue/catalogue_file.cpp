@@ -9,15 +9,37 @@
 #include "catalogue/picture_directory.h"
 #include "catalogue/stage_report.h"
 #include "platform/files/dos_files.h"
+#include "platform/system/container_room.h"
 
 namespace {
+
+// Adds a line to the tail, in memory while it has room there and in the
+// temporary file from the first line that finds none; false when the file
+// cannot take it either.
+bool addToTail(const char* line) {
+  const std::size_t length = std::strlen(line);
+  if (catalogue.tailSpill.empty() && makeRoom(catalogue.tail, length)) {
+    catalogue.tail.append(line, length);
+    return true;
+  }
+  return catalogue.tailSpill.append(line, length);
+}
 
 // Lines that find no room in the table once the heap is exhausted cannot be
 // shown, but they are kept as read so that a save writes them back and no
 // entry of the file is lost. The line in lineBuffer is the first of them.
+// Where they cannot all be kept, the rest of the file is not held: the
+// table counts as part of the file, which no save writes over.
 void keepTail(DosFile* file) {
-  do catalogue.tail += catalogue.lineBuffer;
-  while (readLine(catalogue.lineBuffer, file) != nullptr);
+  do {
+    if (!addToTail(catalogue.lineBuffer)) {
+      catalogue.tail.clear();
+      catalogue.tail.shrink_to_fit();
+      catalogue.tailSpill.clear();
+      catalogue.partial = true;
+      return;
+    }
+  } while (readLine(catalogue.lineBuffer, file) != nullptr);
 }
 
 // Both blocks of a new entry, or an entry without blocks when memory ran out.
@@ -30,11 +52,16 @@ CatalogueEntry newEntry() {
   return entry;
 }
 
-// The entries read so far stay in the table; the rest of the file goes to the tail.
-int outOfMemory(DosFile* file) {
+// The entries read so far stay in the table; the rest of the file goes to
+// the tail, beginning with `entryLine` when the pair read last found no
+// room in the table.
+int outOfMemory(DosFile* file, const char* entryLine = nullptr) {
   reportStage(StageReport::outOfMemory);
-  keepTail(file);
-  catalogue.partial = streamError(file);
+  if (entryLine == nullptr || addToTail(entryLine))
+    keepTail(file);
+  else
+    catalogue.partial = true;
+  catalogue.partial = catalogue.partial || streamError(file);
   closeFile(file);
   return -1;
 }
@@ -56,6 +83,7 @@ int loadCatalogue() {
   catalogue.entryCount = 0;
   catalogue.unsavedEdits = false;
   catalogue.tail.clear();
+  catalogue.tailSpill.clear();
   catalogue.partial = false;
   DosFile* file = openFile(catalogueFilePath(".CAT"), "rt", CATALOGUE_LINKS);
   // Taken before the reading, so a change made while it reads counts as one.
@@ -73,7 +101,13 @@ int loadCatalogue() {
     if (readLine(catalogue.lineBuffer, file) == nullptr)
       std::memcpy(catalogue.lineBuffer, EMPTY_DESCRIPTION, sizeof EMPTY_DESCRIPTION);
     copyToBlock(catalogue.lineBuffer, entry.descriptionBlock, LINE_SIZE);
-    appendEntry(std::move(entry));
+    if (!appendEntry(std::move(entry))) {
+      // The description is in lineBuffer still; an entry line read last
+      // without one (the file's end) gets the empty one, as in the table.
+      char entryLine[LINE_SIZE] = {};
+      copyFromBlock(entry.entryBlock, entryLine, LINE_SIZE);
+      return outOfMemory(file, entryLine);
+    }
   }
 
   // A read that failed is not the end of the file: the table holds only part

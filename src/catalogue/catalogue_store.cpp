@@ -3,15 +3,20 @@
 
 #include <utility>
 
+#include "platform/system/container_room.h"
+
 CatalogueStore catalogue;
 
 // The entries give their blocks back as they are replaced.
 void resetCatalogueStore() { catalogue = CatalogueStore{}; }
 
-void appendEntry(CatalogueEntry entry) {
+bool appendEntry(CatalogueEntry&& entry) {
+  // Room in both tables first, so that they never differ in length.
+  if (!makeRoom(catalogue.entryTable) || !makeRoom(catalogue.markTable)) return false;
   catalogue.entryTable.push_back(std::move(entry));
   catalogue.markTable.push_back(UNMARKED);
   catalogue.entryCount = static_cast<int32_t>(catalogue.entryTable.size());
+  return true;
 }
 
 CatalogueEntry& entryAt(int n) { return catalogue.entryTable[static_cast<std::size_t>(n)]; }

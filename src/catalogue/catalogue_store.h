@@ -7,6 +7,7 @@
 
 #include "catalogue/line_block.h"
 #include "platform/files/file_identity.h"
+#include "platform/files/spill_file.h"
 
 constexpr int ROWS_PER_PAGE = 10;
 constexpr int LINE_SIZE = 80;
@@ -57,6 +58,9 @@ struct CatalogueStore {
   // The lines of the catalogue file for which memory ran out, as read (LF
   // line ends); every save writes them after the table, so none is lost.
   std::string tail;
+  // Where the tail itself finds no room in memory, the lines after it, kept
+  // in a temporary file; every save writes them after the tail.
+  SpillFile tailSpill;
   // The catalogue file could not be read to its end: the table holds only
   // part of it, and writing the table over it would lose the rest.
   bool partial = false;
@@ -70,8 +74,10 @@ extern CatalogueStore catalogue;
 // Gives back every block and starts over as at program start.
 void resetCatalogueStore();
 
-// A new last cell holding `entry`, unmarked; entryCount counts it.
-void appendEntry(CatalogueEntry entry);
+// A new last cell holding `entry` (moved into it), unmarked; entryCount
+// counts it. False when the tables have no room for it (memory ran out):
+// they are as they were, and `entry` keeps its blocks.
+bool appendEntry(CatalogueEntry&& entry);
 // The entry of number n (page n / 10, row n % 10), a cell of the table.
 CatalogueEntry& entryAt(int n);
 // The number of the entry that position `position` of the list shows.

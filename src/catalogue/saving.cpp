@@ -24,7 +24,10 @@ bool writeTable(DosFile* file) {
     if (!writeBlock(file, entry.entryBlock) || !writeBlock(file, entry.descriptionBlock))
       return false;
   }
-  return catalogue.tail.empty() || writeBytes(file, catalogue.tail.data(), catalogue.tail.size());
+  if (!catalogue.tail.empty() && !writeBytes(file, catalogue.tail.data(), catalogue.tail.size()))
+    return false;
+  return catalogue.tailSpill.forEachPiece(
+      [file](const char* bytes, std::size_t count) { return writeBytes(file, bytes, count); });
 }
 
 // Writes the table into a file opened for the safe write and commits it

@@ -27,6 +27,7 @@
 #include "platform/files/long_named_pictures.h"
 #include "platform/files/picture_folder.h"
 #include "platform/files/picture_names.h"
+#include "platform/system/container_room.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
 #include "support/screen_reader.h"
@@ -271,6 +272,34 @@ TEST_F(ListOrderTest, EachStepOrdersTheListKeepsThePictureCurrentAndSaysTheOrder
   EXPECT_EQ(log.messages, (std::vector<std::string>{" Order: by name", " Order: by date",
                                                     " Order: by size", " Order: as catalogued"}));
   EXPECT_EQ(pauses.pauses, (std::vector<int>{500, 500, 500, 500}));
+}
+
+// No room for an order's tables (memory has run out): "Out of memory."
+// after the order's name, and the list stays as catalogued, the same
+// picture current; with room again the next O orders it.
+TEST_F(ListOrderTest, AnOrderWithoutRoomKeepsTheCatalogueOrderAndSaysSo) {
+  setContainerRoomLimit(64);  // less than the keys of thirty entries
+  keys.addExtended(KEY_DOWN);
+  keys.addExtended(KEY_DOWN);
+  std::string current;
+  keys.atNextKey([&] { current = currentName(); });
+  keys.add('O');
+  keys.add('x');  // the message's key
+  keys.atNextKey([&] {
+    EXPECT_EQ(catalogue.listOrder, ListOrder::catalogued);
+    EXPECT_TRUE(catalogue.shownOrder.empty());
+    EXPECT_EQ(currentName(), current);
+    expectPageShown();
+    setContainerRoomLimit(-1);
+  });
+  keys.add('O');
+  keys.atNextKey([&] {
+    EXPECT_EQ(catalogue.listOrder, ListOrder::byName);
+    EXPECT_EQ(currentName(), current);
+  });
+  runKeys();
+  EXPECT_EQ(log.messages, (std::vector<std::string>{" Order: by name", "           Out of memory.",
+                                                    " Order: by name"}));
 }
 
 TEST_F(ListOrderTest, HomeEndFindAndViewingFollowTheOrderShown) {

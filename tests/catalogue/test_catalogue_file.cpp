@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/files/dos_file_stream.h"
 #include "platform/files/file_faults.h"
+#include "platform/system/container_room.h"
 #include "platform/system/heap_blocks.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
@@ -51,6 +53,7 @@ class LoadTest : public ::testing::Test {
     setKeySource(nullptr);
     resetCatalogueStore();
     setBlockLimit(-1);
+    setContainerRoomLimit(-1);
     resetFileFaults();
   }
   ScratchDirectory directory;
@@ -197,6 +200,58 @@ TEST_P(BlockLimitCases, KeepsTheWholeEntriesAndTheRestOfTheFile) {
   EXPECT_EQ(catalogue.tail, rest);
   EXPECT_TRUE(saveChanges());
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(c.pairs));
+}
+
+// The tables and the tail growing past the memory there is (a limit of 256
+// bytes for any one of them: 16 entries of the table). The entries that
+// found room stay; the rest of the file is kept as read, in memory and,
+// past the tail's room, in a temporary file, and a save writes it whole.
+// Where no temporary file can be made either, no save writes over the
+// file, which stays as it is.
+TEST_F(LoadTest, TablesWithoutRoomKeepTheRestOfTheFileOrRefuseToWriteOverIt) {
+  struct Case {
+    int pairs;
+    const char* temporaryDirectory;
+    bool restKept;
+  };
+  const std::string missing = directory.file("missing");
+  for (const Case& c : {Case{17, "/tmp", true}, Case{40, "/tmp", true},
+                        Case{17, missing.c_str(), true}, Case{40, missing.c_str(), false}}) {
+    SCOPED_TRACE(std::to_string(c.pairs) + " pairs, TMPDIR " + c.temporaryDirectory);
+    resetCatalogueStore();
+    log.messages.clear();
+    writeCatalogueFile(directory, catalogueText(c.pairs));
+    ASSERT_EQ(setenv("TMPDIR", c.temporaryDirectory, 1), 0);
+    setContainerRoomLimit(256);
+    keys.add('x');
+    EXPECT_EQ(loadCatalogue(), -1);
+    unsetenv("TMPDIR");
+    EXPECT_EQ(catalogue.entryCount, 16);
+    EXPECT_EQ(catalogue.markTable.size(), 16u);
+    EXPECT_EQ(blocksInUse(), 2 * 16) << "the pair without room gave its blocks back";
+    EXPECT_EQ(loadedPairs().back(),
+              std::make_pair(entryLineFor(15) + "\n", descriptionLineFor(15) + "\n"));
+    EXPECT_EQ(log.messages, std::vector<std::string>{"           Out of memory."});
+    EXPECT_TRUE(dosFiles.openStreams.empty());
+    EXPECT_EQ(catalogue.partial, !c.restKept);
+    std::string rest, kept = catalogue.tail;
+    for (int n = 16; n < c.pairs && c.restKept; ++n)
+      rest += entryLineFor(n) + "\n" + descriptionLineFor(n) + "\n";
+    EXPECT_TRUE(catalogue.tailSpill.forEachPiece([&](const char* bytes, std::size_t count) {
+      kept.append(bytes, count);
+      return true;
+    }));
+    EXPECT_EQ(kept, rest);
+    EXPECT_LE(catalogue.tail.size(), 256u);
+
+    setContainerRoomLimit(-1);
+    keys.add('x');
+    EXPECT_EQ(saveChanges(), c.restKept);
+    EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(c.pairs));
+    if (!c.restKept) {
+      EXPECT_EQ(log.messages.back(), "       Cannot write ZANTOR.CAT");
+    }
+  }
 }
 
 // No table limit: every pair of a file is an entry, a hand-edited file's too

@@ -19,6 +19,8 @@ struct ProcessStat {
   std::string name;
   char state = 0;  // 0: no such process
   int parent = 0;
+  int group = 0;       // its process group
+  int foreground = 0;  // the foreground process group of its terminal
 };
 
 // The file's bytes; none when the process has gone. A process that ends
@@ -41,7 +43,8 @@ ProcessStat readProcessStat(const std::string& pid) {
     return read;
   read.name = stat.substr(open + 1, close - open - 1);
   std::istringstream fields(stat.substr(close + 2));
-  fields >> read.state >> read.parent;
+  int session = 0, terminal = 0;
+  fields >> read.state >> read.parent >> read.group >> session >> terminal >> read.foreground;
   return read;
 }
 
@@ -59,6 +62,12 @@ void forEachLiveProcess(const std::function<void(int pid, const ProcessStat&)>& 
 }  // namespace
 
 char processState(int pid) { return pid <= 0 ? 0 : readProcessStat(std::to_string(pid)).state; }
+
+int processGroup(int pid) { return pid <= 0 ? 0 : readProcessStat(std::to_string(pid)).group; }
+
+int terminalForeground(int pid) {
+  return pid <= 0 ? 0 : readProcessStat(std::to_string(pid)).foreground;
+}
 
 bool processAlive(int pid) {
   const char state = processState(pid);

@@ -8,6 +8,10 @@
 // The state letter of /proc/<pid>/stat ('R', 'S', 'T' for stopped, 'Z' for
 // a zombie, ...); 0 when there is no such process.
 char processState(int pid);
+// The process group of the process, and the foreground process group of
+// its terminal; 0 when there is no such process.
+int processGroup(int pid);
+int terminalForeground(int pid);
 // True while the process exists and is not a zombie.
 bool processAlive(int pid);
 // A live process whose parent is `parent`; 0 when there is none.

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "e2e/processes.h"
@@ -188,16 +190,69 @@ TEST_F(JobControl, ContinuedInTheBackgroundItWaitsForFg) {
   endZantorAtThePrompt();
 }
 
-// A Ctrl-Z at a viewer reaches the whole job: the viewer and zantor stop
-// together, and fg gives the terminal back to the viewer, which goes on.
+// A termination or a hang-up that comes while zantor is stopped ends the
+// run then and there, in the background: bash's kill %1 sends SIGCONT
+// with the SIGTERM, and a session that goes away sends SIGHUP and SIGCONT.
+// The same once bg has continued it, stopped again as it waits for fg.
+// The unsaved edit is in ZANTOR.SAV within a second, the process is gone,
+// and the terminal stays the shell's, its modes and screen untouched.
+TEST_F(JobControl, TerminationWhileStoppedEndsTheRunInTheBackground) {
+  struct Case {
+    int signal;
+    bool continuedByBg;
+  };
+  for (const Case& stopped : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
+    const int signal = stopped.signal;
+    SCOPED_TRACE(std::to_string(signal) + (stopped.continuedByBg ? " after bg" : ""));
+    std::remove(tmux.path("pics/ZANTOR.SAV").c_str());
+    startZantor();
+    tmux.sendKeys({"Down", "e"});
+    ASSERT_TRUE(tmux.waitForScreen([&](const std::string&) { return tmux.row(6).empty(); }))
+        << tmux.capture();
+    tmux.sendText("Kept while stopped");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("           Kept while stopped")) << tmux.capture();
+    tmux.sendKeys({"C-z"});
+    expectStoppedWithTheTerminalGivenBack();
+    if (stopped.continuedByBg) {
+      typeLine("bg");
+      typeLine("echo in the background");
+      ASSERT_TRUE(tmux.waitForText("\nin the background")) << tmux.capture();
+      ASSERT_TRUE(waitForProcessState(zantor, 'T')) << tmux.capture();
+    }
+
+    ASSERT_EQ(kill(zantor, signal), 0);
+    ASSERT_EQ(kill(zantor, SIGCONT), 0);
+    EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.SAV",
+                            catalogueTextTyped(3, {{1, "Kept while stopped"}}),
+                            std::chrono::seconds(1)))
+        << tmux.readFile("pics/ZANTOR.SAV");
+    EXPECT_TRUE(waitForProcessGone(zantor, std::chrono::seconds(1)))
+        << "state " << processState(zantor);
+    EXPECT_EQ(paneModes(), tmux.sttyBeforeStart());
+    EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "0");
+    EXPECT_EQ(tmux.capture().find("PIC00002 GIF"), std::string::npos) << tmux.capture();
+    typeLine("clear");
+    ASSERT_TRUE(tmux.waitForGone("Stopped")) << tmux.capture();
+  }
+}
+
+// The viewer runs in a process group of its own, the terminal's
+// foreground. A Ctrl-Z at it reaches the whole job: the viewer and zantor
+// stop together, and fg gives the terminal back to the viewer, which goes on.
 TEST_F(JobControl, CtrlZAtAViewerStopsTheWholeJob) {
   tmux.writeFile("ZANTORV.BAT",
-                 "@ECHO OFF\r\necho READY\r\nIFS= read -r line\r\nprintf '%%s\\n' \"$line\" > " +
+                 "@ECHO OFF\r\necho $$ > " + tmux.path("viewer.pid") +
+                     "\r\necho READY\r\nIFS= read -r line\r\nprintf '%%s\\n' \"$line\" > " +
                      tmux.path("viewer.log") + "\r\n");
   writeCataloguePictures(tmux.path("pics/"), 3);
   startZantor();
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitForText("READY")) << tmux.capture();
+  const int viewer = std::stoi(tmux.readFile("viewer.pid"));
+  EXPECT_EQ(processGroup(viewer), viewer);
+  EXPECT_NE(processGroup(zantor), viewer);
+  EXPECT_EQ(terminalForeground(viewer), viewer);
   tmux.sendKeys({"C-z"});
   ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture();
   EXPECT_TRUE(waitForProcessState(zantor, 'T'));
@@ -206,6 +261,7 @@ TEST_F(JobControl, CtrlZAtAViewerStopsTheWholeJob) {
   typeLine("seen after fg");
   EXPECT_TRUE(waitForFile(tmux, "viewer.log", "seen after fg\n")) << tmux.readFile("viewer.log");
   ASSERT_TRUE(tmux.waitForText("PIC00002 GIF")) << tmux.capture();
+  EXPECT_EQ(terminalForeground(zantor), processGroup(zantor)) << "the foreground is zantor's again";
   endZantorAtThePrompt();
 }
 

@@ -355,7 +355,10 @@ TEST_P(TerminationWhileWaiting, EndsAtOnceRescuesAndStopsTheChild) {
   child.pop_back();
   ASSERT_NO_FATAL_FAILURE(
       killAndExpectRescue(tmux, SIGTERM, catalogueWith(1, "Kept through the wait"), std::nullopt));
-  EXPECT_TRUE(waitForProcessGone(std::stoi(child)));
+  // Within two seconds of the end also when it ignores SIGTERM: it and
+  // everything it started are killed with their process group.
+  EXPECT_TRUE(waitForProcessGone(std::stoi(child), std::chrono::seconds(2)))
+      << "state " << processState(std::stoi(child));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -366,6 +369,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "cat > /dev/null\necho $$ > lp.pid\nexec sleep 600\n", nullptr, "p",
                                "lp.pid"},
                       WaitCase{"AViewer", nullptr, "@echo $$ > viewer.pid\r\nexec sleep 600\r\n",
+                               "Enter", "viewer.pid"},
+                      // The pid is of what the child started, which ignores
+                      // SIGTERM as the child does.
+                      WaitCase{"AnLpThatIgnoresSigterm",
+                               "trap '' TERM\nsleep 600 &\necho $! > lp.pid\nwait\n", nullptr, "p",
+                               "lp.pid"},
+                      WaitCase{"AViewerThatIgnoresSigterm", nullptr,
+                               "@trap '' TERM\r\nsleep 600 &\r\necho $! > viewer.pid\r\nwait\r\n",
                                "Enter", "viewer.pid"}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 

@@ -49,11 +49,12 @@ Tree treeBelow(const std::string& root) {
   return tree;
 }
 
-// Runs the program under umask 022, so the modes of what it makes do not
-// depend on the test runner's umask.
-ProgramResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+// Runs the program under `umask` (022 unless named), so the modes of what
+// it makes do not depend on the test runner's umask.
+ProgramResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                  const std::string& umask = "022") {
   ProgramRun program;
-  program.argv = {"/bin/sh", "-c", "umask 022 && exec \"$0\" \"$@\""};
+  program.argv = {"/bin/sh", "-c", "umask " + umask + " && exec \"$0\" \"$@\""};
   program.argv.insert(program.argv.end(), argv.begin(), argv.end());
   program.environment = env;
   program.newSession = true;
@@ -124,27 +125,31 @@ bool addListedEntry(const std::string& line, Tree& tree) {
 
 // cmake --install with DESTDIR and a prefix, and with a prefix alone: the
 // program, the manual page, the README and the example files, with their
-// modes, and nothing else; the installed program runs.
+// modes, and nothing else; the installed program runs. The modes are the
+// same under a umask that keeps everything private: whoever installs, every
+// user can read what was installed.
 TEST(Install, PutsTheProgramManualAndDocumentsBelowThePrefix) {
-  for (bool destdir : {true, false}) {
-    ScratchDirectory scratch;
-    const std::string root = scratch.file("root");
-    const std::string prefix = destdir ? "/usr" : root + "/opt/zantor";
-    ProgramResult installed = run({ZANTOR_CMAKE, "--install", ZANTOR_BUILD_DIR, "--prefix", prefix},
-                                  {destdir ? "DESTDIR=" + root : "DESTDIR"});
-    ASSERT_EQ(installed.status, 0) << installed.standardOutput << installed.standardError;
-    const std::string below = destdir ? "usr/" : "opt/zantor/";
-    Tree expected = expectedTree(below);
-    if (!destdir) expected["opt"] = "d755";
-    EXPECT_EQ(treeBelow(root), expected) << destdir;
+  for (const char* umask : {"022", "077"})
+    for (bool destdir : {true, false}) {
+      ScratchDirectory scratch;
+      const std::string root = scratch.file("root");
+      const std::string prefix = destdir ? "/usr" : root + "/opt/zantor";
+      ProgramResult installed =
+          run({ZANTOR_CMAKE, "--install", ZANTOR_BUILD_DIR, "--prefix", prefix},
+              {destdir ? "DESTDIR=" + root : "DESTDIR"}, umask);
+      ASSERT_EQ(installed.status, 0) << installed.standardOutput << installed.standardError;
+      const std::string below = destdir ? "usr/" : "opt/zantor/";
+      Tree expected = expectedTree(below);
+      if (!destdir) expected["opt"] = "d755";
+      EXPECT_EQ(treeBelow(root), expected) << "umask " << umask << ", DESTDIR " << destdir;
 
-    const std::string top = root + "/" + below;
-    ProgramResult version = run({top + "bin/zantor", "--version"});
-    EXPECT_EQ(version.standardOutput, "zantor 1.0\n");
-    EXPECT_EQ(version.status, 0);
-    for (const auto& [target, source] : copiedFiles())
-      EXPECT_EQ(readWholeFile(top + target), readWholeFile(SOURCE + "/" + source)) << target;
-  }
+      const std::string top = root + "/" + below;
+      ProgramResult version = run({top + "bin/zantor", "--version"});
+      EXPECT_EQ(version.standardOutput, "zantor 1.0\n");
+      EXPECT_EQ(version.status, 0);
+      for (const auto& [target, source] : copiedFiles())
+        EXPECT_EQ(readWholeFile(top + target), readWholeFile(SOURCE + "/" + source)) << target;
+    }
 }
 
 // The manual page is clean for groff's every warning, holds its sections,

@@ -7,6 +7,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_faults.h"
+#include "platform/system/container_room.h"
 #include "platform/system/heap_blocks.h"
 #include "screen/tones.h"
 
@@ -17,6 +18,7 @@ void resetProgramState(const std::string& directory) {
   resetCatalogueStore();
   resetProgramFrame();
   setBlockLimit(-1);
+  setContainerRoomLimit(-1);
   setPasteRefusal(errorBeep);  // as the program has it
   setTextMode3();
   setWrapAdvance(0);

@@ -15,6 +15,7 @@
 #include "platform/shell/detail/batch_script.h"
 #include "platform/system/child_spawn.h"
 #include "platform/system/child_wait.h"
+#include "platform/system/foreground_child.h"
 #include "platform/system/signals.h"
 #include "platform/text/ascii_case.h"
 
@@ -100,16 +101,22 @@ BatchFileState readBatchText(const std::string& path, std::string& text) {
 
 // The shell starts with the default actions of the signals this process
 // ignores, so Ctrl-C and broken pipes act on the viewer as usual.
+// It runs in a process group of its own, the terminal's foreground.
 int startShell(const std::string& shell, const std::string& script, const std::string& batchName,
-               const std::string& argument, pid_t& pid) {
+               const std::string& argument, ForegroundChild& child, pid_t& pid) {
   posix_spawnattr_t attributes;
+  posix_spawn_file_actions_t actions;
   initChildSpawnAttributes(attributes);
+  posix_spawn_file_actions_init(&actions);
+  child.prepare(attributes, actions);
   std::string switchText = "-c";
   char* arguments[] = {const_cast<char*>(shell.c_str()),    switchText.data(),
                        const_cast<char*>(script.c_str()),   const_cast<char*>(batchName.c_str()),
                        const_cast<char*>(argument.c_str()), nullptr};
-  int error = posix_spawnp(&pid, shell.c_str(), nullptr, &attributes, arguments, environ);
+  int error = posix_spawnp(&pid, shell.c_str(), &actions, &attributes, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (error == 0) child.started(pid);
   return error;
 }
 
@@ -131,16 +138,14 @@ int runCommandLine(const std::string& batchName, const std::string& argument) {
   const char* comspec = std::getenv("COMSPEC");
   std::string shell = comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
   ChildSignalGuard guard;
-  // The viewer has the terminal as found, where a Ctrl-Z stops the job.
-  JobStopGuard stopTogether;
+  // The viewer has the terminal as found; a Ctrl-Z at it stops the job.
+  ForegroundChild viewer;
   pid_t pid = -1;
-  if (startShell(shell, script, batchName, argument, pid) != 0) return -1;
+  if (startShell(shell, script, batchName, argument, viewer, pid) != 0) return -1;
   int status = 0;
-  if (!waitForChild(pid, status, -1)) {
-    // Ended from outside while the viewer runs: it is not left behind.
-    kill(pid, SIGTERM);
-    runPendingTermination();
-  }
+  // Ended from outside while the viewer runs: the ending stops its group,
+  // so it is not left behind.
+  if (!viewer.wait(status)) runPendingTermination();
   display().drawAnew();
   return 0;
 }

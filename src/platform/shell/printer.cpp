@@ -12,6 +12,7 @@
 #include "platform/console/display.h"
 #include "platform/files/dos_file_stream.h"
 #include "platform/shell/printer.h"
+#include "platform/system/child_groups.h"
 #include "platform/system/child_spawn.h"
 #include "platform/system/child_wait.h"
 #include "platform/system/monotonic_clock.h"
@@ -74,6 +75,7 @@ bool spoolerEnded(DosFile* file) {
   pid_t done = waitpid(file->spooler, &status, WNOHANG);
   if (done == 0) return false;
   file->spoolerStatus = done == file->spooler ? status : -1;
+  forgetChildGroup(file->spooler);
   file->spooler = -1;
   return true;
 }
@@ -113,6 +115,7 @@ void stopSpooler(DosFile* file, bool wait) {
   }
   if (!ended) return;
   file->spoolerStatus = status;
+  forgetChildGroup(file->spooler);
   file->spooler = -1;
 }
 
@@ -159,6 +162,7 @@ void reapSpooler(DosFile* file) {
   int status = 0;
   if (!file->timedOut && waitForChild(file->spooler, status, printer.timeoutMs)) {
     file->spoolerStatus = status;
+    forgetChildGroup(file->spooler);
     file->spooler = -1;
     return;
   }
@@ -213,6 +217,7 @@ DosFile* openPrinter() {
   fcntl(pipeEnds[1], F_SETFL, fcntl(pipeEnds[1], F_GETFL) | O_NONBLOCK);
   DosFile* file = newStream(StreamKind::printer, pipeEnds[1], "PRN");
   file->spooler = pid;
+  noteChildGroup(pid);
   file->lastTakenMs = monotonicMilliseconds();
   file->signalGuard = std::move(guard);
   file->waitForRoom = waitForSpoolerRoom;

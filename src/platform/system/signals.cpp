@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/system/child_groups.h"
 #include "platform/system/process.h"
 #include "platform/system/worker_pool.h"
 
@@ -60,6 +61,7 @@ bool ignoredAtStart(int signal) {
 
 // The ending when nobody set one, or the set one came back.
 [[noreturn]] void endBySignal(int signal) {
+  finishEndingChildGroups();
   if (signalState.lastStep != nullptr) signalState.lastStep();
   endProcessBySignal(signal);
 }
@@ -101,6 +103,8 @@ void runPendingTermination() {
   signalState.ending = true;
   // No worker outlives the program: they are stopped before its ending runs.
   stopAllWorkerPools();
+  // No child outlives the run, and none keeps the terminal's foreground.
+  beginEndingChildGroups();
   if (signalState.handler != nullptr) signalState.handler(signal);
   endBySignal(signal);
 }
@@ -145,5 +149,6 @@ void resetSignals() {
   signalState.suspend = 0;
   signalState.ending = false;
   signalState.handler = nullptr;
+  resetChildGroups();
   drainSignalWake();
 }

@@ -5,6 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/system/signals.h"
+
 namespace {
 
 // While alive, `signal` has its default action and is not blocked.
@@ -47,12 +51,19 @@ void stopAsJob() {
 }
 
 bool waitForForeground(int descriptor) {
+  // Ending: the terminal is the shell's, and nobody need bring the process
+  // to the foreground for it to end.
+  if (pendingTermination() != 0) return false;
   if (tcgetpgrp(descriptor) == getpgrp()) return true;
   struct termios modes {};
   if (tcgetattr(descriptor, &modes) != 0) return false;
   // The modes as they are: from the background the call stops the process
-  // and is made again once it is in the foreground.
+  // and is made again once it is in the foreground. A termination that
+  // comes meanwhile (with the SIGCONT that lets its handler run) ends the
+  // wait; any other signal does not.
   DefaultAction wait(SIGTTOU);
-  tcsetattr(descriptor, TCSANOW, &modes);
+  while (tcsetattr(descriptor, TCSANOW, &modes) != 0 && errno == EINTR &&
+         pendingTermination() == 0) {
+  }
   return false;
 }

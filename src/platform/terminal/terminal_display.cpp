@@ -183,6 +183,9 @@ void TerminalDisplay::sendHeldReset() {
 }
 
 void TerminalDisplay::restoreFoundModes() {
+  // From the background the modes are the shell's: setting them would stop
+  // the process (SIGTTOU), or change the shell's where SIGTTOU is ignored.
+  if (tcgetpgrp(descriptor_) != getpgrp()) return;
   // TCSANOW: waiting for the output to drain could wait for good.
   if (modesFound_) tcsetattr(descriptor_, TCSANOW, &foundModes_);
 }
@@ -236,6 +239,10 @@ void TerminalDisplay::suspend(const ConsoleState& model) {
     foundModes_ = modes;
     modesFound_ = true;
   }
+  // A termination or hang-up that came while stopped (kill %1 sends SIGCONT
+  // with it) is the run's end: the screen is not taken again, and from the
+  // background the terminal is not touched at all.
+  if (pendingTermination() != 0) return;
   if (shown) enterFullScreen(model);
 }
 
