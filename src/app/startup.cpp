@@ -5,11 +5,14 @@
 #include <string>
 
 #include "app/browse_steps.h"
+#include "app/catalogue_listing.h"
+#include "app/catalogue_page.h"
 #include "app/command_line.h"
 #include "app/exit_steps.h"
 #include "app/help_text.h"
 #include "app/rescue_file.h"
 #include "app/termination.h"
+#include "app/unattended_build.h"
 #include "app/usage_text.h"
 #include "browser/stage_messages.h"
 #include "catalogue/picture_directory.h"
@@ -77,7 +80,8 @@ void runProgram(const char* argument) {
   closeTheScreen();
 }
 
-// The texts of "/?", --help and --version need no terminal and touch none.
+// The texts of "/?", --help and --version and the runs for scripts need no
+// terminal and touch none.
 int runZantor(int argc, char** argv) {
   CommandLine line = readCommandLine(argc, argv);
   switch (line.action) {
@@ -90,6 +94,16 @@ int runZantor(int argc, char** argv) {
     case CommandLineAction::version:
       printVersionLine();
       return 0;
+    case CommandLineAction::list:
+      return listCatalogue(line.directory, ListingForm::tabs);
+    case CommandLineAction::json:
+      return listCatalogue(line.directory, ListingForm::jsonLines);
+    case CommandLineAction::build:
+      installSignalHandlers();
+      setTerminationHandler(endBuildOnTermination);
+      return buildUnattended(line.directory);
+    case CommandLineAction::html:
+      return writeCataloguePage(line.directory);
     case CommandLineAction::unknownOption:
       refuseOption(line.option);
       return EXIT_UNKNOWN_OPTION;

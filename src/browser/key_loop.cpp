@@ -2,6 +2,7 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
+#include "browser/entry_search.h"
 #include "browser/find_command.h"
 #include "browser/list_order.h"
 #include "browser/outside_commands.h"
@@ -24,6 +25,13 @@ int32_t lastRow() { return lastPosition() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
+  highlightEntry();
+  return Next::stay;
+}
+
+// A key without a command: the error beep, and the highlight as after every key.
+Next noCommand() {
+  errorBeep();
   highlightEntry();
   return Next::stay;
 }
@@ -72,6 +80,17 @@ Next editCommand() {
 
 Next findCommand() {
   findEntryByName();
+  return redrawAll();
+}
+
+Next searchCommand() {
+  searchEntryByWords();
+  return redrawAll();
+}
+
+// N with no search made yet has no command.
+Next repeatCommand() {
+  if (!repeatLastSearch()) return noCommand();
   return redrawAll();
 }
 
@@ -152,9 +171,10 @@ struct KeyCommand {
 };
 
 const KeyCommand ORDINARY_KEYS[] = {
-    {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
-    {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},    {'O', orderCommand},
+    {KEY_ENTER, viewCommand}, {' ', toggleMark},    {'B', rebuildCommand}, {'b', rebuildCommand},
+    {'E', editCommand},       {'e', editCommand},   {'P', printCommand},   {'p', printCommand},
+    {'W', writeCommand},      {'w', writeCommand},  {'/', findCommand},    {'S', searchCommand},
+    {'s', searchCommand},     {'N', repeatCommand}, {'n', repeatCommand},  {'O', orderCommand},
     {'o', orderCommand},
 };
 
@@ -162,13 +182,6 @@ const KeyCommand EXTENDED_KEYS[] = {
     {KEY_HOME, homeKey},          {KEY_END, endKey}, {KEY_PAGE_UP, pageUpKey},
     {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey},   {KEY_DOWN, downKey},
 };
-
-// A key without a command: the error beep, and the highlight as after every key.
-Next noCommand() {
-  errorBeep();
-  highlightEntry();
-  return Next::stay;
-}
 
 template <std::size_t N>
 Next dispatch(const KeyCommand (&table)[N], int code) {

@@ -60,6 +60,7 @@ void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT
 void messageBuilding() { showMessage("       Building Catalogue", false); }
 void messageSorting() { showMessage("         Sorting entries..00%", false); }
 void messageFind() { showMessage(" Find:", false); }
+void messageSearch() { showMessage(" Search:", false); }
 void messageOrderByName() { showMessage(" Order: by name", false); }
 void messageOrderByDate() { showMessage(" Order: by date", false); }
 void messageOrderBySize() { showMessage(" Order: by size", false); }

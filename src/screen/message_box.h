@@ -15,6 +15,8 @@ void messageBuilding();
 void messageSorting();
 // The name to find is typed right after it.
 void messageFind();
+// The words to search for are typed right after it.
+void messageSearch();
 // The order the list now shows.
 void messageOrderByName();
 void messageOrderByDate();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "browser/entry_search.h"
 #include "browser/key_loop.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
@@ -156,9 +157,10 @@ void checkBrowserState(const char* when) {
 }
 
 // Hands out the input's key codes and follows who reads them: the key loop
-// itself, the description editor's line input, the name to find, or the
-// save reminder's question. Before every key the loop reads as a command (and before the
-// second code of an extended key), the browser's state is checked.
+// itself, the description editor's line input, the name to find or the
+// words to search for, or the save reminder's question. Before every key the
+// loop reads as a command (and before the second code of an extended key),
+// the browser's state is checked.
 class CheckingKeys : public KeySource {
  public:
   int nextKey() override {
@@ -234,7 +236,8 @@ class CheckingKeys : public KeySource {
     reader_ = Reader::loop;
     if (code == 0) reader_ = Reader::loopScanCode;
     if (code == 'E' || code == 'e') reader_ = Reader::lineInput;
-    if (code == '/') reader_ = Reader::findInput;
+    // The name to find and the words to search for are typed in the box.
+    if (code == '/' || code == 'S' || code == 's') reader_ = Reader::findInput;
     return code;
   }
 
