@@ -9,6 +9,7 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/picture_folder.h"
 #include "platform/files/picture_names.h"
 #include "platform/shell/command_interpreter.h"
 #include "screen/message_box.h"
@@ -37,8 +38,11 @@ std::string fieldName(const char* field) {
   return name + "." + std::string(field + 9, 3);
 }
 
+// The viewer reaches the picture through the folder this run holds, not
+// through the folder's name, which someone may have swapped meanwhile.
 std::string picturePath(const std::string& nameOnDisk) {
-  std::string path = joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, "");
+  std::string path =
+      pathForChildren(joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, ""));
   // A relative picture directory typed as "-pics" would make the path read
   // as an option to the viewer; "./" names the same file as a plain operand.
   if (path.starts_with('-')) path.insert(0, "./");
@@ -68,11 +72,17 @@ bool viewPicture(int n, PictureNames& names) {
 }  // namespace
 
 bool viewMarkedPictures() {
-  // Without the batch file no picture can be shown: that is said once, and
-  // the marks stay for when it is there.
-  if (!batchFileFound(VIEWER_BATCH)) {
-    messageCannotFindViewer();
-    return false;
+  // Without a batch file that may be run no picture can be shown: that is
+  // said once, and the marks stay for when there is one.
+  switch (batchFileState(VIEWER_BATCH)) {
+    case BatchFileState::usable:
+      break;
+    case BatchFileState::missing:
+      messageCannotFindViewer();
+      return false;
+    case BatchFileState::refused:
+      messageCannotRunViewer();
+      return false;
   }
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();

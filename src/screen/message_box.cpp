@@ -75,4 +75,5 @@ void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true);
 void messagePrinterError() { showMessage("           Printer error", true); }
 void messageCannotFindViewer() { showMessage("       Cannot find ZANTORV.BAT", true); }
 void messageViewerFailed() { showMessage("    The viewer ended with an error.", true); }
+void messageCannotRunViewer() { showMessage("       Cannot run ZANTORV.BAT", true); }
 void messageUnsavedInRescue() { showMessage("  Unsaved edits are in ZANTOR.SAV.", true); }

@@ -32,6 +32,7 @@ void messageCannotWrite();
 void messagePrinterError();
 void messageCannotFindViewer();
 void messageViewerFailed();
+void messageCannotRunViewer();
 void messageUnsavedInRescue();
 
 // The one-key answer to a question: Y or y is yes, Esc is cancel, and every

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <sstream>
 
 #include "e2e/polling.h"
@@ -23,6 +26,51 @@ std::vector<std::string> linesOf(const std::string& text) {
 bool waitForFile(const TmuxSession& tmux, const std::string& name, const std::string& content,
                  std::chrono::milliseconds timeout) {
   return pollUntil([&] { return tmux.readFile(name) == content; }, timeout);
+}
+
+namespace {
+
+// The length of "/proc/<pid>/fd/<n>/" at `at` in `text`, or 0.
+std::size_t heldFolderPrefix(const std::string& text, std::size_t at) {
+  std::size_t end = at;
+  auto literal = [&](const char* word) {
+    const std::string expected(word);
+    if (text.compare(end, expected.size(), expected) != 0) return false;
+    end += expected.size();
+    return true;
+  };
+  auto digits = [&] {
+    const std::size_t first = end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end > first;
+  };
+  return literal("/proc/") && digits() && literal("/fd/") && digits() && literal("/") ? end - at
+                                                                                      : 0;
+}
+
+}  // namespace
+
+std::string withHeldFolderNamed(const std::string& text) {
+  std::string named;
+  std::size_t from = 0;
+  for (std::size_t at = text.find("/proc/"); at != std::string::npos;
+       at = text.find("/proc/", at + 1)) {
+    const std::size_t length = heldFolderPrefix(text, at);
+    if (length == 0) continue;
+    const std::string link = text.substr(at, length - 1);
+    char folder[PATH_MAX];
+    const ssize_t read = readlink(link.c_str(), folder, sizeof folder);
+    named += text.substr(from, at - from);
+    named += read > 0 ? std::string(folder, static_cast<std::size_t>(read)) + "/"
+                      : text.substr(at, length);
+    from = at + length;
+  }
+  return named + text.substr(from);
+}
+
+bool waitForViewerLog(const TmuxSession& tmux, const std::string& name, const std::string& content,
+                      std::chrono::milliseconds timeout) {
+  return pollUntil([&] { return withHeldFolderNamed(tmux.readFile(name)) == content; }, timeout);
 }
 
 std::string zantorWithBinFirstOnPath(const TmuxSession& tmux) {

@@ -14,6 +14,15 @@ std::vector<std::string> linesOf(const std::string& text);
 bool waitForFile(const TmuxSession& tmux, const std::string& name, const std::string& content,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// `text` with each path the viewer was given through ZANTOR's descriptor of
+// its picture folder ("/proc/<pid>/fd/<n>/NAME") written as the folder that
+// descriptor holds ("/tmp/.../pics/NAME"); read while ZANTOR still runs.
+std::string withHeldFolderNamed(const std::string& text);
+// Polls a file a viewer writes until, its held-folder paths named so, it
+// holds exactly `content`.
+bool waitForViewerLog(const TmuxSession& tmux, const std::string& name, const std::string& content,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 // A shell command that runs zantor on "pics" with the session's "bin" first
 // on PATH, so the programs the test puts there stand in for the system's.
 std::string zantorWithBinFirstOnPath(const TmuxSession& tmux);

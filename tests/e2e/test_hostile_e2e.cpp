@@ -107,7 +107,7 @@ TEST_F(HostileEndToEnd, PicturesNamedWithShellCharactersAreListedAndViewedAsOneA
   })) << tmux.readFile("viewed.log");
   ASSERT_TRUE(tmux.waitForText("010 GIF(s) found")) << tmux.capture();
 
-  std::vector<std::string> viewed = linesOf(tmux.readFile("viewed.log"));
+  std::vector<std::string> viewed = linesOf(withHeldFolderNamed(tmux.readFile("viewed.log")));
   std::sort(viewed.begin(), viewed.end());
   EXPECT_EQ(viewed, expected);
   EXPECT_FALSE(tmux.fileExists("marker.log")) << tmux.readFile("marker.log");

@@ -126,16 +126,24 @@ TEST(TerminalWindowEndToEnd, MouseClicksTheWheelAndADoubleClick) {
   tmux.sendText("\x1b[M +0\x1b[M#+0\x1b[M +0\x1b[M#+0");
 
   for (const char* picture : {"PIC00000", "PIC00002", "PIC00005", "PIC00007"}) {
-    ASSERT_TRUE(tmux.waitForText(std::string("VIEWING pics/") + picture + ".GIF"))
-        << picture << "\n"
+    // The viewer is handed the picture through the folder the run holds open.
+    ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) {
+      const std::size_t at = screen.find("VIEWING /proc/");
+      return at != std::string::npos &&
+             screen.find(std::string("/") + picture + ".GIF", at) != std::string::npos;
+    })) << picture
+        << "\n"
         << tmux.capture();
     EXPECT_EQ(tmux.paneFormat(mouseModes), "00") << "mouse reports are off for the viewer";
     tmux.sendKeys({"Enter"});
   }
   ASSERT_TRUE(tmux.waitForText("PIC00009 GIF")) << tmux.capture();
   EXPECT_EQ(tmux.paneFormat(mouseModes), "11");
-  EXPECT_EQ(tmux.readFile("viewed.log"),
-            "pics/PIC00000.GIF\npics/PIC00002.GIF\npics/PIC00005.GIF\npics/PIC00007.GIF\n");
+  const std::string pics = tmux.path("pics/");
+  EXPECT_TRUE(waitForViewerLog(tmux, "viewed.log",
+                               pics + "PIC00000.GIF\n" + pics + "PIC00002.GIF\n" + pics +
+                                   "PIC00005.GIF\n" + pics + "PIC00007.GIF\n"))
+      << tmux.readFile("viewed.log");
   endZantor(tmux);
   EXPECT_EQ(tmux.paneFormat(mouseModes), "00");
 }

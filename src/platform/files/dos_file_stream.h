@@ -13,6 +13,7 @@
 
 #include "platform/files/detail/link_resolution.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/picture_folder.h"
 #include "platform/system/signals.h"
 
 enum class StreamKind {
@@ -47,7 +48,8 @@ struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
   std::string path;                  // the file named at the open (for "wt", the file replaced)
-  std::string temporaryPath;         // "wt": the hidden new file
+  PlacedName target{-1, ""};         // "wt": the file replaced, as the system calls reach it
+  std::string temporaryPath;         // "wt": the hidden new file, relative to target.directory
   FileIdentity committed;            // "wt": the new file as synced, before it replaces the target
   std::function<bool()> mayReplace;  // "wt": asked just before the target is replaced
   std::vector<char, UnfilledAllocator<char>>

@@ -161,6 +161,18 @@ TEST_F(CommandInterpreter, MissingBatchFileOrShellGivesMinusOne) {
   EXPECT_FALSE(fileExists(log));
 }
 
+// The batch file is looked at each time it is to run, on the file opened:
+// one that another user took over after Enter checked it runs nothing.
+TEST_F(CommandInterpreter, ABatchFileAnotherUserCouldHaveWrittenIsNotRun) {
+  setenv("PATH", bin.c_str(), 1);
+  logger(work + "ZANTORV.BAT");
+  EXPECT_EQ(batchFileState("ZANTORV.BAT"), BatchFileState::usable);
+  ASSERT_EQ(chown((work + "ZANTORV.BAT").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(batchFileState("ZANTORV.BAT"), BatchFileState::refused);
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
+  EXPECT_FALSE(fileExists(log));
+}
+
 // The quoting forms of a shell after which a later %1 must still be the
 // path, as one argument: the batch text, the shell that runs it (COMSPEC,
 // or /bin/sh), and what the log must hold. LOG stands for the log's path.
