@@ -62,7 +62,8 @@ TEST_F(ViewerExamples, TerminalViewerIsSizedToTheTerminalAndWaitsForAKey) {
   putRecorder(tmux, "chafa", "chafa.args", "THE-PICTURE");
   startZantor();
   tmux.sendKeys({"Down", "Enter"});
-  ASSERT_TRUE(waitForViewerLog(tmux, "chafa.args", "--duration=0\n--size=80x24\n" + picture(1) + "\n"))
+  ASSERT_TRUE(
+      waitForViewerLog(tmux, "chafa.args", "--duration=0\n--size=80x24\n" + picture(1) + "\n"))
       << tmux.readFile("chafa.args");
   ASSERT_TRUE(tmux.waitForText("Press any key to go back to ZANTOR.")) << tmux.capture();
   ASSERT_TRUE(waitForDescendant(tmux.programPid(), "dd")) << "the script reached its key read";
@@ -78,7 +79,8 @@ TEST_F(ViewerExamples, TerminalViewerIsSizedToTheTerminalAndWaitsForAKey) {
   // The highlight did not move: Enter shows the same picture again.
   std::remove(tmux.path("chafa.args").c_str());
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(waitForViewerLog(tmux, "chafa.args", "--duration=0\n--size=80x24\n" + picture(1) + "\n"));
+  ASSERT_TRUE(
+      waitForViewerLog(tmux, "chafa.args", "--duration=0\n--size=80x24\n" + picture(1) + "\n"));
   ASSERT_TRUE(waitForDescendant(tmux.programPid(), "dd"));
   tmux.sendKeys({"q"});
   ASSERT_TRUE(tmux.waitForText("GIF(s) found")) << tmux.capture();
