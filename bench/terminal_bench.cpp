@@ -1,10 +1,12 @@
 // Benchmarks of the terminal: bytes written against the addressed minimum, and time from key to flush, for navigation keys, Find and a full redraw, on a pseudo-terminal, over catalogues of up to 100,000 entries.
 #include <benchmark/benchmark.h>
+
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <cerrno>
 #include <chrono>
@@ -332,6 +334,29 @@ void BM_findLast(benchmark::State& state) {
   runKey(state, {0, 3, findKeys(last), false, lastPage(entries), lastRow(entries), entries});
 }
 
+// Words that no description holds, typed after "S": every description
+// searched, round to the current entry, then the page again. It is measured
+// against one pass over the descriptions and two page draws.
+void BM_searchNoMatch(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  std::vector<int> codes = {'S', 'Q', 'Q', 'x', KEY_ENTER};
+  runKey(state, {0, 3, codes, false, 0, 3, entries});
+}
+
+// One pass over the descriptions, each block read to its end: what a search
+// of the words cannot do without.
+void BM_descriptionPass(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  browser().holdEntries(entries);
+  for (auto _ : state) {
+    std::size_t sum = 0;
+    for (int n = 0; n < catalogue.entryCount; ++n)
+      sum += strnlen(entryAt(n).descriptionBlock, LINE_SIZE);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["entries"] = entries;
+}
+
 // The least any search must do: one pass over the entries, touching each
 // entry's block once. With a page drawn (Page Down) it is the bound Find is
 // measured against.
@@ -363,6 +388,13 @@ BENCHMARK(BM_findNoMatch)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_searchNoMatch)
+    ->Arg(700)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_descriptionPass)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_findLast)
     ->Arg(700)
     ->Arg(10000)

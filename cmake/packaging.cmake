@@ -19,4 +19,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The chafa example views pictures in the terminal; P prints through lp.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS chafa)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
+# The program goes stripped; its debug symbols stay out of the package.
+set(CPACK_STRIP_FILES ON)
 include(CPack)

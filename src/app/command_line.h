@@ -8,12 +8,16 @@ enum class CommandLineAction {
   dosHelp,        // "/?" first: the fourteen-line help text
   usage,          // --help or -h
   version,        // --version
+  list,           // --list: the catalogue of `directory` as tab-separated lines
+  json,           // --json: the same as JSON Lines
+  build,          // --build: the catalogue built anew, descriptions kept
+  html,           // --html: a web page of the catalogue
   unknownOption,  // any other option: refused, nothing done
 };
 
 struct CommandLine {
   CommandLineAction action = CommandLineAction::run;
-  const char* directory = nullptr;  // the first operand, when the action is run
+  const char* directory = nullptr;  // the first operand, for run and the runs for scripts
   std::string option;               // the refused option, when the action is unknownOption
   bool preview = true;              // false after --no-preview
 };
@@ -22,6 +26,7 @@ struct CommandLine {
 // the arguments are read in order: "--" ends the options; an argument that
 // begins with "--", or with '-' and a letter, is an option, and the first
 // option decides (--no-preview only turns the pane beside the list off and
-// reading goes on); any other argument ("-", "-5", "./--x") is an operand.
-// The first operand is the picture directory; further operands are ignored.
+// reading goes on) and later ones are ignored; any other argument ("-",
+// "-5", "./--x") is an operand. The first operand is the picture directory,
+// before or after the option; further operands are ignored.
 CommandLine readCommandLine(int argc, char** argv);

@@ -26,5 +26,5 @@ bool rescueUnsavedEdits() {
 void reportRescueFile() {
   const std::string rescue = catalogueFilePath(".SAV");
   const std::string catalogueFile = catalogueFilePath(".CAT");
-  if (fileIsNewer(rescue, catalogueFile)) messageUnsavedInRescue();
+  if (ownFileIsNewer(rescue, catalogueFile)) messageUnsavedInRescue();
 }

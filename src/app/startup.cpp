@@ -7,17 +7,21 @@
 #include <string>
 
 #include "app/browse_steps.h"
+#include "app/catalogue_listing.h"
+#include "app/catalogue_page.h"
 #include "app/command_line.h"
 #include "app/exit_steps.h"
 #include "app/help_text.h"
 #include "app/rescue_file.h"
 #include "app/termination.h"
+#include "app/unattended_build.h"
 #include "app/usage_text.h"
 #include "browser/picture_pane.h"
 #include "browser/stage_messages.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/line_input.h"
 #include "platform/files/dos_files.h"
 #include "platform/pictures/picture_terminal.h"
 #include "platform/system/signals.h"
@@ -62,6 +66,8 @@ int runOnTerminal(const char* directory) {
   setTerminationHandler(endOnTermination);
   // A paste where keys are read is dropped with the error beep.
   setPasteRefusal(errorBeep);
+  // So does a character typed that a line cannot take.
+  setTypingRefusal(errorBeep);
   try {
     runProgram(directory);
   } catch (const std::bad_alloc&) {
@@ -84,7 +90,8 @@ void runProgram(const char* argument) {
   closeTheScreen();
 }
 
-// The texts of "/?", --help and --version need no terminal and touch none.
+// The texts of "/?", --help and --version and the runs for scripts need no
+// terminal and touch none.
 int runZantor(int argc, char** argv) {
   CommandLine line = readCommandLine(argc, argv);
   switch (line.action) {
@@ -97,6 +104,16 @@ int runZantor(int argc, char** argv) {
     case CommandLineAction::version:
       printVersionLine();
       return 0;
+    case CommandLineAction::list:
+      return listCatalogue(line.directory, ListingForm::tabs);
+    case CommandLineAction::json:
+      return listCatalogue(line.directory, ListingForm::jsonLines);
+    case CommandLineAction::build:
+      installSignalHandlers();
+      setTerminationHandler(endBuildOnTermination);
+      return buildUnattended(line.directory);
+    case CommandLineAction::html:
+      return writeCataloguePage(line.directory);
     case CommandLineAction::unknownOption:
       refuseOption(line.option);
       return EXIT_UNKNOWN_OPTION;

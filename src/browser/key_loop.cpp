@@ -2,7 +2,9 @@
 #include "browser/key_loop.h"
 
 #include "browser/description_editor.h"
+#include "browser/entry_search.h"
 #include "browser/find_command.h"
+#include "browser/help_screen.h"
 #include "browser/list_order.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
@@ -12,6 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "screen/message_box.h"
+#include "screen/screen_frame.h"
 #include "screen/tones.h"
 
 namespace {
@@ -25,6 +28,13 @@ int32_t lastRow() { return lastPosition() % ROWS_PER_PAGE; }
 
 Next redrawAll() {
   drawPageList();
+  highlightEntry();
+  return Next::stay;
+}
+
+// A key without a command: the error beep, and the highlight as after every key.
+Next noCommand() {
+  errorBeep();
   highlightEntry();
   return Next::stay;
 }
@@ -76,6 +86,17 @@ Next findCommand() {
   return redrawAll();
 }
 
+Next searchCommand() {
+  searchEntryByWords();
+  return redrawAll();
+}
+
+// N with no search made yet has no command.
+Next repeatCommand() {
+  if (!repeatLastSearch()) return noCommand();
+  return redrawAll();
+}
+
 Next orderCommand() {
   stepListOrder();
   return redrawAll();
@@ -85,6 +106,14 @@ Next printCommand() {
   outsideCommands().print();
   return redrawAll();
 }
+
+Next helpCommand() {
+  showHelpScreen();
+  return redrawAll();
+}
+
+// q and Q end the run as Esc does: a terminal user's usual way out.
+Next quitCommand() { return Next::leave; }
 
 // A failed save has shown its message and left the file as it was: its edits
 // stay counted, so the exit question still offers to save them.
@@ -153,23 +182,18 @@ struct KeyCommand {
 };
 
 const KeyCommand ORDINARY_KEYS[] = {
-    {KEY_ENTER, viewCommand}, {' ', toggleMark},   {'B', rebuildCommand}, {'b', rebuildCommand},
-    {'E', editCommand},       {'e', editCommand},  {'P', printCommand},   {'p', printCommand},
-    {'W', writeCommand},      {'w', writeCommand}, {'/', findCommand},    {'O', orderCommand},
-    {'o', orderCommand},
+    {KEY_ENTER, viewCommand}, {' ', toggleMark},    {'B', rebuildCommand}, {'b', rebuildCommand},
+    {'E', editCommand},       {'e', editCommand},   {'P', printCommand},   {'p', printCommand},
+    {'W', writeCommand},      {'w', writeCommand},  {'/', findCommand},    {'S', searchCommand},
+    {'s', searchCommand},     {'N', repeatCommand}, {'n', repeatCommand},  {'O', orderCommand},
+    {'o', orderCommand},      {'?', helpCommand},   {'q', quitCommand},    {'Q', quitCommand},
 };
 
 const KeyCommand EXTENDED_KEYS[] = {
     {KEY_HOME, homeKey},          {KEY_END, endKey}, {KEY_PAGE_UP, pageUpKey},
     {KEY_PAGE_DOWN, pageDownKey}, {KEY_UP, upKey},   {KEY_DOWN, downKey},
+    {KEY_F1, helpCommand},
 };
-
-// A key without a command: the error beep, and the highlight as after every key.
-Next noCommand() {
-  errorBeep();
-  highlightEntry();
-  return Next::stay;
-}
 
 template <std::size_t N>
 Next dispatch(const KeyCommand (&table)[N], int code) {
@@ -178,14 +202,58 @@ Next dispatch(const KeyCommand (&table)[N], int code) {
   return noCommand();
 }
 
+Next runKey(int code);
+
+// The mouse. The list area's rows 3 to 22 hold ten entries of two rows each.
+constexpr int LIST_TOP = 3, LIST_BOTTOM = 22;
+constexpr int WHEEL_STEP = 3;  // entries the highlight moves for one turn of the wheel
+
+Next wheel(Next (*step)()) {
+  for (int n = 0; n < WHEEL_STEP; ++n) step();
+  return Next::stay;
+}
+
+// A click on an entry's line or its description makes it current; a
+// double click then views it, as Enter does. A click on a word of the
+// command bar runs its command. Anywhere else a click does nothing.
+Next click(const MouseEvent& event) {
+  if (event.row >= LIST_TOP && event.row <= LIST_BOTTOM) {
+    const int row = (event.row - LIST_TOP) / 2;
+    const int position = catalogue.listCursor.page * ROWS_PER_PAGE + row;
+    if (position > lastPosition()) return Next::stay;
+    if (row != catalogue.listCursor.row) {
+      unhighlightEntry();
+      catalogue.listCursor.row = row;
+      highlightEntry();
+    }
+    return event.action == MouseAction::doubleClick ? viewCommand() : Next::stay;
+  }
+  const int key = commandBarKeyAt(event.column, event.row, catalogue.entryCount);
+  return key >= 0 ? runKey(key) : Next::stay;
+}
+
+Next mouseCommand(const MouseEvent& event) {
+  switch (event.action) {
+    case MouseAction::wheelUp:
+      return wheel(upKey);
+    case MouseAction::wheelDown:
+      return wheel(downKey);
+    case MouseAction::click:
+    case MouseAction::doubleClick:
+      return click(event);
+  }
+  return Next::stay;
+}
+
+Next runKey(int code) {
+  if (code == KEY_ESC) return Next::leave;
+  if (isMouseCode(code)) return mouseCommand(mouseEventOf(code));
+  return code == 0 ? dispatch(EXTENDED_KEYS, readKey()) : dispatch(ORDINARY_KEYS, code);
+}
+
 }  // namespace
 
 void runKeyLoop() {
-  for (;;) {
-    const int code = readKeyBesidePane();
-    if (code == KEY_ESC) return;
-    const Next next =
-        (code == 0) ? dispatch(EXTENDED_KEYS, readKey()) : dispatch(ORDINARY_KEYS, code);
-    if (next == Next::leave) return;
+  while (runKey(readKeyBesidePane()) != Next::leave) {
   }
 }

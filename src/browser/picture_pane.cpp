@@ -330,10 +330,10 @@ std::string factsInWords(const std::string& entryLine, bool utf8) {
 }
 
 int readKeyBesidePane() {
-  if (!pane.wanted || !canShowPictures()) return readKey();
+  if (!pane.wanted || !canShowPictures()) return readKeyOrMouse();
   // The key's own output goes first: the flush of the first wait.
   for (int waitMs = 0;; waitMs = pane.job != nullptr ? JOB_LOOK_MS : IDLE_LOOK_MS) {
-    if (keyWithin(waitMs)) return readKey();
+    if (keyWithin(waitMs)) return readKeyOrMouse();
     updatePane();
   }
 }

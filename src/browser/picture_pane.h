@@ -20,11 +20,11 @@ PaneArea paneArea(int columns, int rows);
 // false); empty for a line that holds no facts (a faulty picture's).
 std::string factsInWords(const std::string& entryLine, bool utf8);
 
-// Reads a key as readKey does. Before and while it waits, the pane is kept
+// Reads a key (or a mouse event) as readKeyOrMouse does. Before and while it waits, the pane is kept
 // up to date with the current entry: its text at once, its picture once it
 // is decoded and drawn off the key path (a job abandoned when the
 // highlight moves on), drawn again after the terminal was drawn anew.
-// Where there is no pane, it is readKey itself.
+// Where there is no pane, it is readKeyOrMouse itself.
 int readKeyBesidePane();
 
 // Forgets what the pane shows and any job (tests; the end of a run). A

@@ -11,6 +11,7 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/picture_folder.h"
 #include "platform/files/picture_names.h"
 #include "platform/shell/command_interpreter.h"
 #include "platform/text/shown_path.h"
@@ -40,8 +41,11 @@ std::string fieldName(const char* field) {
   return name + "." + std::string(field + 9, 3);
 }
 
+// The viewer reaches the picture through the folder this run holds, not
+// through the folder's name, which someone may have swapped meanwhile.
 std::string picturePath(const std::string& nameOnDisk) {
-  std::string path = joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, "");
+  std::string path =
+      pathForChildren(joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, ""));
   // A relative picture directory typed as "-pics" would make the path read
   // as an option to the viewer; "./" names the same file as a plain operand.
   if (path.starts_with('-')) path.insert(0, "./");
@@ -50,17 +54,22 @@ std::string picturePath(const std::string& nameOnDisk) {
 
 constexpr char VIEWER_BATCH[] = "ZANTORV.BAT";
 
-void viewPicture(int n, PictureNames& names) {
+// The status of a viewer that the user stopped with Ctrl-C: 128 + SIGINT,
+// as the shell reports it. That is no failure of the viewer's.
+constexpr int INTERRUPTED_STATUS = 128 + 2;
+
+// True when the viewer ran and ended with a status that says it failed.
+bool viewPicture(int n, PictureNames& names) {
   char field[NAME_FIELD];
   copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
-  if (!namesAPicture(field)) return;
+  if (!namesAPicture(field)) return false;
   // The file under the name, or the long-named picture the name is the
   // alias of. A picture that is neither is gone, and passed over.
   const std::string onDisk = names.nameOnDisk(fieldName(field));
-  if (onDisk.empty()) return;
+  if (onDisk.empty()) return false;
   catalogue.pathBuffer = picturePath(onDisk);
-  // The viewer's own failures are its to show; nothing is reported here.
-  runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
+  const int status = runCommandLine(VIEWER_BATCH, catalogue.pathBuffer);
+  return status > 0 && status != INTERRUPTED_STATUS;
 }
 
 }  // namespace
@@ -100,23 +109,42 @@ void viewPicturesItself() {
 }  // namespace
 
 bool viewMarkedPictures() {
-  if (!batchFileFound(VIEWER_BATCH)) {
-    if (canShowPictures()) {
-      viewPicturesItself();
-      return true;
-    }
-    // No picture can be shown: that is said once, and the marks stay for
-    // when the batch file is there.
-    messageCannotFindViewer();
-    return false;
+  // Without a batch file that may be run no picture can be shown: that is
+  // said once, and the marks stay for when there is one.
+  switch (batchFileState(VIEWER_BATCH)) {
+    case BatchFileState::usable:
+      break;
+    case BatchFileState::missing:
+      // Without one, the program's own viewer where the terminal can show
+      // pictures.
+      if (canShowPictures()) {
+        viewPicturesItself();
+        return true;
+      }
+      messageCannotFindViewer();
+      return false;
+    case BatchFileState::refused:
+      messageCannotRunViewer();
+      return false;
   }
   // The viewers get the terminal as the user had it, to draw and read keys.
   leaveTextMode();
   PictureNames names(programFrame.pictureDirectory);
+  bool frameShown = false;  // a failed viewer's message is on the screen
   // In the order the list shows them.
   for (int p = 0; p < catalogue.entryCount; ++p) {
     const int n = shownEntry(p);
-    if (catalogue.markTable[n] == MARKED) viewPicture(n, names);
+    if (catalogue.markTable[n] == MARKED) {
+      if (frameShown) leaveTextMode();
+      frameShown = false;
+      // A viewer that failed is said so, with the key wait, before the
+      // list is drawn or the next viewer runs.
+      if (viewPicture(n, names)) {
+        drawCatalogueFrame();
+        messageViewerFailed();
+        frameShown = true;
+      }
+    }
     catalogue.markTable[n] = UNMARKED;
   }
   drawCatalogueFrame();

@@ -60,6 +60,7 @@ void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT
 void messageBuilding() { showMessage("       Building Catalogue", false); }
 void messageSorting() { showMessage("         Sorting entries..00%", false); }
 void messageFind() { showMessage(" Find:", false); }
+void messageSearch() { showMessage(" Search:", false); }
 void messageOrderByName() { showMessage(" Order: by name", false); }
 void messageOrderByDate() { showMessage(" Order: by date", false); }
 void messageOrderBySize() { showMessage(" Order: by size", false); }
@@ -73,4 +74,6 @@ void messageCannotCreate() { showMessage("      Cannot create ZANTOR.TMP", true)
 void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true); }
 void messagePrinterError() { showMessage("           Printer error", true); }
 void messageCannotFindViewer() { showMessage("       Cannot find ZANTORV.BAT", true); }
+void messageViewerFailed() { showMessage("    The viewer ended with an error.", true); }
+void messageCannotRunViewer() { showMessage("       Cannot run ZANTORV.BAT", true); }
 void messageUnsavedInRescue() { showMessage("  Unsaved edits are in ZANTOR.SAV.", true); }

@@ -15,6 +15,8 @@ void messageBuilding();
 void messageSorting();
 // The name to find is typed right after it.
 void messageFind();
+// The words to search for are typed right after it.
+void messageSearch();
 // The order the list now shows.
 void messageOrderByName();
 void messageOrderByDate();
@@ -29,6 +31,8 @@ void messageCannotCreate();
 void messageCannotWrite();
 void messagePrinterError();
 void messageCannotFindViewer();
+void messageViewerFailed();
+void messageCannotRunViewer();
 void messageUnsavedInRescue();
 
 // The one-key answer to a question: Y or y is yes, Esc is cancel, and every

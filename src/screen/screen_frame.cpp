@@ -14,6 +14,27 @@ const char* const COMMAND_ROW =
 const char* const KEY_ROW = "        Exit           Select           View      ";
 constexpr int DIRECTORY_FIELD = 30;
 constexpr int COUNT_END_COLUMN = 67;
+// The help's key and word, in the blanks between Print and the count; left
+// out when a count of five digits or more would reach them.
+constexpr int HELP_KEY_COLUMN = 57, HELP_WORD_COLUMN = 59;
+constexpr int LARGEST_COUNT_BESIDE_HELP = 9999;
+
+// The command bar's words, each with its key name, and the key a click on
+// them stands for.
+struct CommandWord {
+  int row, firstColumn, lastColumn;
+  int key;
+};
+constexpr CommandWord COMMAND_WORDS[] = {
+    {24, 3, 12, 'E'},   // "Edit entry"
+    {24, 16, 28, 'W'},  // "Write Changes"
+    {24, 33, 47, 'B'},  // "Build Catalogue"
+    {24, 51, 55, 'P'},  // "Print"
+    {24, 57, 62, '?'},  // "? Help"
+    {25, 3, 12, 27},    // "<ESC> Exit"
+    {25, 16, 29, ' '},  // "<SPACE> Select"
+    {25, 33, 44, 13},   // "<ENTER> View"
+};
 
 std::string titleRow() {
   const std::string title = "     ZANTOR v1.0";
@@ -74,4 +95,19 @@ void drawScreenFrame(const std::string& pictureDirectory, int entryCount) {
   hotKey(16, 24, 'W');
   hotKey(33, 24, 'B');
   hotKey(51, 24, 'P');
+
+  if (entryCount <= LARGEST_COUNT_BESIDE_HELP) {
+    setAttribute(2);
+    writeAt(HELP_WORD_COLUMN, 24, "Help");
+    hotKey(HELP_KEY_COLUMN, 24, '?');
+  }
+}
+
+int commandBarKeyAt(int column, int row, int entryCount) {
+  for (const CommandWord& word : COMMAND_WORDS) {
+    if (word.row != row || column < word.firstColumn || column > word.lastColumn) continue;
+    if (word.key == '?' && entryCount > LARGEST_COUNT_BESIDE_HELP) return -1;
+    return word.key;
+  }
+  return -1;
 }

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/browse_steps.h"
@@ -87,6 +91,46 @@ TEST_F(BrowseSteps, NewerRescueFileIsToldOfAfterTheLoad) {
   EXPECT_EQ(catalogue.entryCount, 3);
   EXPECT_NE(screenRow(3).find("PIC00000"), std::string::npos) << "the list is drawn over the box";
   EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.SAV")), "rescued\r\n");
+}
+
+// Only a file of the user's own is a rescue: another user can plant a link
+// (to any file newer than the catalogue) or a file of their own under the
+// name, and neither is told of as edits of this user's.
+TEST_F(BrowseSteps, APlantedRescueFileIsNotToldOf) {
+  constexpr uid_t NOBODY = 65534;
+  writeWholeFile(scratch.file("newer"), "rescued\r\n");
+  const std::vector<std::pair<const char*, std::function<void()>>> plants = {
+      {"a link of another user to a newer file",
+       [&] {
+         ASSERT_EQ(symlink(scratch.file("newer").c_str(), scratch.file("ZANTOR.SAV").c_str()), 0);
+         ASSERT_EQ(lchown(scratch.file("ZANTOR.SAV").c_str(), NOBODY, NOBODY), 0);
+       }},
+      {"a link of the user's own",
+       [&] {
+         ASSERT_EQ(symlink(scratch.file("newer").c_str(), scratch.file("ZANTOR.SAV").c_str()), 0);
+       }},
+      {"a regular file of another user",
+       [&] {
+         writeWholeFile(scratch.file("ZANTOR.SAV"), "rescued\r\n");
+         ASSERT_EQ(chown(scratch.file("ZANTOR.SAV").c_str(), NOBODY, NOBODY), 0);
+       }},
+  };
+  for (const auto& [what, plant] : plants) {
+    SCOPED_TRACE(what);
+    resetCatalogueStore();
+    log.messages.clear();
+    unlink(scratch.file("ZANTOR.SAV").c_str());
+    writeCatalogueFile(scratch, catalogueText(3));
+    age("ZANTOR.CAT", 100);
+    plant();
+    // Esc ends the key loop; a notice would take it, and the second Esc.
+    keys.add(27);
+    keys.add(27);
+    startBrowsing();
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    EXPECT_EQ(catalogue.entryCount, 3);
+    while (!keys.empty()) keys.nextKey();
+  }
 }
 
 TEST_F(BrowseSteps, OlderRescueFileIsNotToldOf) {

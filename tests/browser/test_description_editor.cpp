@@ -123,6 +123,53 @@ TEST_F(DescriptionEditorTest, SeventyKeysStoreSixtySevenAndTheCursorStopsAtColum
   ASSERT_EQ(keys.moments.size(), 71u);
   EXPECT_EQ(keys.moments.back().cursorColumn, 79);  // at the Enter
   EXPECT_EQ(keys.moments.back().cursorRow, DESCRIPTION_SCREEN_ROW);
+  // Each of the three keys past the end sounds the error beep.
+  EXPECT_EQ(speaker.events, std::vector<ToneEvent>(3, ToneEvent{3000, 50}));
+}
+
+// A character the catalogue's code page cannot hold is not stored and sounds
+// the error beep, as a character past the end of the line does; a paste that
+// loses characters for either cause beeps once. Nothing else typed beeps.
+TEST_F(DescriptionEditorTest, CharactersNotStoredSoundTheErrorBeep) {
+  struct Case {
+    const char* what;
+    std::vector<int> codes;  // Enter follows
+    std::string stored;
+    int beeps;
+  };
+  const std::string sixtySeven(67, 'x');
+  std::vector<int> full(sixtySeven.begin(), sixtySeven.end());
+  std::vector<int> fullThenMore = full;
+  fullThenMore.insert(fullThenMore.end(), {'y', CHARACTER_NOT_IN_CODE_PAGE, 8, 'z'});
+  std::vector<int> fullPaste = {PASTE_BEGIN};
+  fullPaste.insert(fullPaste.end(), full.begin(), full.end());
+  fullPaste.insert(fullPaste.end(), {'y', 'y', PASTE_END});
+  const std::vector<Case> cases = {
+      {"outside the code page", {'a', CHARACTER_NOT_IN_CODE_PAGE, 'b'}, "ab", 1},
+      {"two outside, at the start",
+       {CHARACTER_NOT_IN_CODE_PAGE, CHARACTER_NOT_IN_CODE_PAGE},
+       "",
+       2},
+      {"the 68th character, then one outside, then room again", fullThenMore,
+       sixtySeven.substr(0, 66) + "z", 2},
+      {"a paste with characters outside",
+       {PASTE_BEGIN, 'a', CHARACTER_NOT_IN_CODE_PAGE, 'b', CHARACTER_NOT_IN_CODE_PAGE, PASTE_END},
+       "ab",
+       1},
+      {"a paste longer than the line", fullPaste, sixtySeven, 1},
+      {"a paste that fits", {PASTE_BEGIN, 'a', 13, 10, 'b', PASTE_END}, "ab", 0},
+      {"refused control codes stay silent", {'a', 10, 26, 7}, "a", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::vector<int> codes = c.codes;
+    codes.push_back(KEY_ENTER);
+    editWith(codes);
+    EXPECT_EQ(stored(), "         " + c.stored + "\n");
+    EXPECT_EQ(speaker.events, std::vector<ToneEvent>(c.beeps, ToneEvent{3000, 50}));
+    TearDown();
+  }
 }
 
 struct EditingCase {

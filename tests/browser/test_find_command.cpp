@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"FromCatTheNextCatIsCats", 1, "cat\r", 2, false},
                       FindCase{"RoundToTheCurrentEntryItself", 1, "CAT \r", 1, false},
                       FindCase{"WholeNameFieldWithExtension", 0, "pic26    gif\r", 28, false},
-                      FindCase{"ThirteenthCharacterIgnored", 0, "PIC12    GIFX\r", 14, false},
+                      FindCase{"ThirteenthCharacterRefusedWithABeep", 0, "PIC12    GIFX\r", 14,
+                               true},
                       FindCase{"BackspaceAndLeftErase", 0,
                                "ZQX\b\x01"
                                "EB\r",
@@ -125,6 +126,19 @@ TEST_F(FindTest, EchoesTheNameAfterFindWithTheCursorShown) {
   EXPECT_EQ(console.cursorColumn, 40);
   EXPECT_EQ(console.cursorRow, 12);
   EXPECT_EQ(console.cursorShape, CURSOR_NORMAL);
+}
+
+// After "Find:", a character past the twelfth, or one CP437 cannot hold, is
+// not stored and sounds the error beep; the name typed is still searched.
+TEST_F(FindTest, CharactersNotStoredSoundTheErrorBeep) {
+  showAt(0);
+  keys.addText("PIC0");
+  keys.add(CHARACTER_NOT_IN_CODE_PAGE);
+  keys.addText("2    GIFXY");  // twelve, then two more
+  keys.add(KEY_ENTER);
+  findEntryByName();
+  EXPECT_EQ(speaker.events, std::vector<ToneEvent>(3, ToneEvent{3000, 50}));
+  EXPECT_EQ(currentEntryNumber(), 4) << "PIC02";
 }
 
 // Under Turkish rules the capital of 'i' is no single byte: the search

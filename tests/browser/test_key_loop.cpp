@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "browser/key_help.h"
 #include "browser/key_loop.h"
 #include "browser/key_loop_fixture.h"
+#include "browser/outside_commands.h"
 #include "browser/page_list.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
@@ -148,13 +150,13 @@ TEST_F(KeyLoopTest, SpaceTogglesTheMark) {
 TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
   start(15, {1, 2});
   int expectedBeeps = 0;
-  const int extended[] = {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1, KEY_F10, KEY_F11,
-                          KEY_F12,  74,        76,         78,         70,     82};
+  const int extended[] = {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1 + 1, KEY_F10, KEY_F11,
+                          KEY_F12,  74,        76,         78,         70,         82};
   for (int scanCode : extended) {
     keys.addExtended(scanCode);
     ++expectedBeeps;
   }
-  const int ordinary[] = {1, 9, 8, 'A', 'q', 'Z', '0', 'x'};
+  const int ordinary[] = {1, 9, 8, 'A', 'Z', '0', 'x', '!'};
   for (int code : ordinary) {
     keys.add(code);
     ++expectedBeeps;
@@ -172,6 +174,70 @@ TEST_F(KeyLoopTest, KeysWithoutACommandBeep) {
   expectHighlightAtCursor();
   EXPECT_FALSE(listRedrawn());
   EXPECT_TRUE(log.messages.empty());
+}
+
+// q and Q end the loop as Esc does: the keys after them are left unread.
+TEST_F(KeyLoopTest, QuitKeysEndTheLoopAsEscDoes) {
+  for (int key : {'q', 'Q'}) {
+    SCOPED_TRACE(static_cast<char>(key));
+    start(15, {1, 2});
+    keys.add(key);
+    keys.addExtended(KEY_DOWN);
+    runKeyLoop();
+    EXPECT_FALSE(keys.empty()) << "the loop went on reading after the quit key";
+    EXPECT_EQ(currentEntryNumber(), 12);
+    EXPECT_TRUE(speaker.events.empty());
+    keys = ScriptedKeys{};
+  }
+}
+
+// ? and F1 show every row of the key table in the list area, the frame
+// kept; any key goes back (an extended key whole, no beep), and the list is
+// drawn again with the highlight where it was.
+TEST_F(KeyLoopTest, HelpKeysShowEveryKeyUntilAKey) {
+  for (bool f1 : {false, true}) {
+    SCOPED_TRACE(f1 ? "F1" : "?");
+    start(15, {1, 2});
+    if (f1) {
+      keys.addExtended(KEY_F1);
+    } else {
+      keys.add('?');
+    }
+    keys.atNextKey([&] {
+      std::string shown;
+      for (int row = 3; row <= 22; ++row) shown += screenRow(row) + "\n";
+      EXPECT_EQ(screenRow(3).substr(0, 6), "  Keys");
+      int row = 4;
+      for (const KeyHelp& help : keyHelp()) {
+        const std::string keysText = help.keys, whatText = help.what;
+        EXPECT_EQ(screenText(3, row, static_cast<int>(keysText.size())), keysText) << shown;
+        EXPECT_EQ(attributeAt(3, row), 15);
+        EXPECT_EQ(screenText(23, row, static_cast<int>(whatText.size())), whatText) << shown;
+        EXPECT_EQ(attributeAt(23, row), 7);
+        ++row;
+      }
+      EXPECT_NE(shown.find("Esc, q, Q"), std::string::npos);
+      EXPECT_NE(screenRow(22).find("Press any key"), std::string::npos);
+      EXPECT_EQ(screenRow(24).substr(0, 12), "  Edit entry") << "the frame stays";
+    });
+    keys.addExtended(KEY_PAGE_DOWN);  // goes back, and is no movement
+    run();
+    EXPECT_EQ(currentEntryNumber(), 12);
+    EXPECT_TRUE(speaker.events.empty());
+    EXPECT_TRUE(listRedrawn());
+    EXPECT_EQ(screenRow(3).substr(2, 8), "PIC00010");
+    expectHighlightAtCursor();
+  }
+}
+
+// The key table fits the help screen: every row within its columns, and
+// all rows in the list area with the heading and the key wait.
+TEST(KeyHelpTable, FitsTheHelpScreen) {
+  EXPECT_LE(keyHelp().size(), 18u);
+  for (const KeyHelp& help : keyHelp()) {
+    EXPECT_LE(std::string(help.keys).size(), 19u) << help.keys;
+    EXPECT_LE(std::string(help.what).size(), 58u) << help.what;
+  }
 }
 
 // A paste in the list is never read as keys (its "b" would rebuild, its "e"
@@ -285,6 +351,83 @@ TEST_F(KeyLoopTest, EnterViewsAndClearsEveryMark) {
   EXPECT_TRUE(listRedrawn());
   expectHighlightAtCursor();
   EXPECT_EQ(screenRow(3)[0], ' ');
+}
+
+// Enter, B and P as stand-ins that note what they were asked.
+class NotedCommands : public OutsideCommands {
+ public:
+  bool viewMarked() override {
+    viewed.push_back(currentEntryNumber());
+    for (int n = 0; n < catalogue.entryCount; ++n) catalogue.markTable[n] = UNMARKED;
+    return true;
+  }
+  bool rebuild() override { return false; }
+  void print() override { ++prints; }
+  std::vector<int> viewed;
+  int prints = 0;
+};
+
+int mouseAt(MouseAction action, int column, int row) {
+  return mouseCode(MouseEvent{action, column, row});
+}
+
+// The mouse in the list: a click on an entry's line or its description makes
+// it current, a double click views it, the wheel moves three entries, a
+// click on a command word runs that command (Exit ends the loop), and a
+// click anywhere else, beyond the last entry included, does nothing. No
+// mouse action beeps.
+TEST_F(KeyLoopTest, MouseClicksTheWheelAndTheCommandBar) {
+  NotedCommands commands;
+  setOutsideCommands(&commands);
+  start(25, {1, 2});
+  struct Step {
+    int code;
+    int current;  // the current entry afterwards
+  } steps[] = {
+      {mouseAt(MouseAction::click, 40, 12), 14},        // entry row 4's description
+      {mouseAt(MouseAction::click, 1, 3), 10},          // entry row 0's line, its mark column
+      {mouseAt(MouseAction::click, 70, 13), 15},        // the first click of a double click
+      {mouseAt(MouseAction::doubleClick, 70, 13), 15},  // views it
+      {mouseAt(MouseAction::wheelDown, 5, 5), 18},
+      {mouseAt(MouseAction::wheelDown, 5, 5), 21},  // onto the next page
+      {mouseAt(MouseAction::wheelDown, 5, 5), 24},  // the last entry
+      {mouseAt(MouseAction::wheelDown, 5, 5), 24},
+      {mouseAt(MouseAction::click, 10, 20), 24},  // below the last entry of the page
+      {mouseAt(MouseAction::click, 10, 23), 24},  // the double line
+      {mouseAt(MouseAction::click, 60, 25), 24},  // the directory
+      {mouseAt(MouseAction::click, 14, 24), 24},  // between two words
+      {mouseAt(MouseAction::wheelUp, 5, 5), 21},
+      {mouseAt(MouseAction::click, 20, 25), 21},  // Select
+      {mouseAt(MouseAction::click, 53, 24), 21},  // Print
+  };
+  for (const Step& step : steps) {
+    keys.add(step.code);
+    keys.atNextKey([&, step] { EXPECT_EQ(currentEntryNumber(), step.current) << step.code; });
+  }
+  keys.add(mouseAt(MouseAction::click, 8, 25));  // Exit
+  keys.addExtended(KEY_DOWN);
+  runKeyLoop();
+  EXPECT_FALSE(keys.empty()) << "Exit did not end the loop";
+  EXPECT_EQ(commands.viewed, (std::vector<int>{15}));
+  EXPECT_EQ(commands.prints, 1);
+  EXPECT_EQ(catalogue.markTable[21], MARKED);
+  EXPECT_TRUE(speaker.events.empty());
+  expectHighlightAtCursor();
+  setOutsideCommands(nullptr);
+}
+
+// In the editor a mouse action is no key: it types nothing and ends nothing.
+TEST_F(KeyLoopTest, MouseActionsAreNoKeysInTheEditor) {
+  start(3);
+  keys.add('E');
+  keys.add(mouseAt(MouseAction::click, 5, 3));
+  keys.add('a');
+  keys.add(mouseAt(MouseAction::wheelDown, 5, 3));
+  keys.add(mouseAt(MouseAction::doubleClick, 5, 3));
+  keys.add(KEY_ENTER);
+  run();
+  EXPECT_STREQ(entryAt(0).descriptionBlock, "         a\n");
+  EXPECT_EQ(currentEntryNumber(), 0);
 }
 
 // Enter without a viewer batch file shows nothing, so it leaves the marks as

@@ -23,20 +23,23 @@
 namespace {
 
 // Columns 61 to 68 of row 24 for a count: its last digit at column 67,
-// three digits zero-filled or as many as it has, blanks to its left.
+// three digits zero-filled or as many as it has, blanks to its left, and
+// the end of the help's "? Help" before them while the count has no more
+// than four digits.
 std::string countCells(int count) {
   char text[16];
   const int width = std::snprintf(text, sizeof text, "%03d", count);
-  return std::string(7 - width, ' ') + text + " ";
+  std::string cells = std::string(7 - width, ' ') + text + " ";
+  if (width <= 4) cells.replace(0, 2, "lp");
+  return cells;
 }
 
-// The printout of `entries` pairs of catalogueText, in CR LF, with a form
+// The printout of `entries` pairs of catalogueText, in LF, with a form
 // feed after every thirtieth entry and one at the end.
 std::string printout(int entries, int described, const std::string& description) {
   std::string text;
   for (int n = 0; n < entries; ++n) {
-    text +=
-        entryLineFor(n) + "\r\n" + (n == described ? description : descriptionLineFor(n)) + "\r\n";
+    text += entryLineFor(n) + "\n" + (n == described ? description : descriptionLineFor(n)) + "\n";
     if ((n + 1) % 30 == 0) text += "\f";
   }
   return text + "\f";

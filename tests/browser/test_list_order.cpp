@@ -25,6 +25,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/files/long_named_pictures.h"
+#include "platform/files/picture_folder.h"
 #include "platform/files/picture_names.h"
 #include "platform/system/container_room.h"
 #include "support/catalogue_fixture.h"
@@ -371,7 +372,9 @@ TEST_F(ListOrderTest, MarkedPicturesAreShownInTheOrderOfTheList) {
   EXPECT_TRUE(viewMarkedPictures());
   EXPECT_EQ(chdir(oldDirectory.c_str()), 0);
 
-  const std::string p = directory.path();
+  // Through this process's descriptor of the picture folder it holds.
+  const std::string p = "/proc/" + std::to_string(getpid()) + "/fd/" +
+                        std::to_string(pictureFolderDescriptor()) + "/";
   EXPECT_EQ(readWholeFile(log), p + "A2.GIF\n" + p + "A10.GIF\n" + p +
                                     "holiday photo 2023 9.gif\n" + p +
                                     "holiday photo 2023 10.gif\n" + p + "PIC2.GIF\n");

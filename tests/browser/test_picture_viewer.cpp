@@ -247,7 +247,10 @@ TEST_F(PictureViewerTest, WithoutGraphicsOrWithABatchFileNothingIsDrawn) {
   writeWholeFile(scratch.file("run/ZANTORV.BAT"), "echo %1 > " + scratch.file("viewed") + "\r\n");
   EXPECT_TRUE(viewMarkedPictures());
   EXPECT_TRUE(terminal.writes.empty());
-  EXPECT_EQ(readWholeFile(scratch.file("viewed")), pictures + "HALVES.GIF\n");
+  // The path the batch file gets names the picture (by the directory's
+  // descriptor, as the batch viewer's own tests check).
+  EXPECT_TRUE(readWholeFile(scratch.file("viewed")).ends_with("/HALVES.GIF\n"))
+      << readWholeFile(scratch.file("viewed"));
   expectNoMarks();
 }
 

@@ -47,15 +47,9 @@ class TurningStatus : public PrinterStatusSource {
   int bad_;
 };
 
-// Entry n's two lines as the printer receives them: CR LF line ends.
+// Entry n's two lines as the printer receives them: LF line ends.
 std::string printedPair(int n) {
-  std::string lines = std::string(entryAt(n).entryBlock) + std::string(entryAt(n).descriptionBlock);
-  std::string printed;
-  for (char c : lines) {
-    if (c == '\n') printed += '\r';
-    printed += c;
-  }
-  return printed;
+  return std::string(entryAt(n).entryBlock) + std::string(entryAt(n).descriptionBlock);
 }
 
 std::string printedPairs(int from, int to) {
@@ -144,8 +138,8 @@ TEST_F(PrintCommandTest, SheetsOfThirtyEntriesAndTheClosingFormFeed) {
   fillNumberedEntries(1);
   print();
   EXPECT_EQ(output(),
-            "P000     GIF  87a  640x480x256 GS   123456  03-15-94   2:07p\r\n"
-            "         Picture 0\r\n\f");
+            "P000     GIF  87a  640x480x256 GS   123456  03-15-94   2:07p\n"
+            "         Picture 0\n\f");
 }
 
 TEST_F(PrintCommandTest, LinesArePrintedExactlyAsStoredIncludingUnsavedEdits) {
@@ -167,8 +161,8 @@ TEST_F(PrintCommandTest, LinesArePrintedExactlyAsStoredIncludingUnsavedEdits) {
 
   installLp();
   print();
-  EXPECT_EQ(output(), makeEntryLine("FIRST").replace(60, 1, "\r\n") + "         new words\r\n" +
-                          makeEntryLine("BAD", "GIF", true).replace(60, 1, "\r\n") + "  \r\n" +
+  EXPECT_EQ(output(), makeEntryLine("FIRST").replace(60, 1, "\n") + "         new words\n" +
+                          makeEntryLine("BAD", "GIF", true).replace(60, 1, "\n") + "  \n" +
                           "NO LINE ENDDESCRIPTION WITHOUT ONE\f");
   EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.CAT")), onDisk) << "printing writes no file";
   EXPECT_EQ(catalogue.editCount, 1);

@@ -16,12 +16,14 @@
 #include "platform/console/console.h"
 #include "platform/console/display.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/picture_folder.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
 #include "support/key_read_log.h"
 #include "support/scratch_directory.h"
 #include "support/screen_reader.h"
 #include "support/table_fixture.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -106,7 +108,13 @@ class ViewCommandTest : public ::testing::Test {
   std::vector<std::string> logged() const {
     return fileExists(log) ? linesOf(readWholeFile(log)) : std::vector<std::string>{};
   }
-  std::string shown(const std::string& name) const { return "[" + pictures + name + "]"; }
+  // The viewer reaches the picture through this process's descriptor of
+  // the folder it holds, so a folder swapped meanwhile shows nothing else.
+  static std::string heldFolderPath() {
+    return "/proc/" + std::to_string(getpid()) + "/fd/" +
+           std::to_string(pictureFolderDescriptor()) + "/";
+  }
+  std::string shown(const std::string& name) const { return "[" + heldFolderPath() + name + "]"; }
   void mark(std::initializer_list<int> entries) {
     for (int n : entries) catalogue.markTable[n] = MARKED;
   }
@@ -139,6 +147,11 @@ TEST_F(ViewCommandTest, OneMarkedEntryShowsExactlyThatPictureOutsideFullScreenMo
   viewMarkedPictures();
 
   EXPECT_EQ(logged(), std::vector<std::string>{shown("P002.GIF")});
+  struct stat viewed {
+  }, picture{};
+  ASSERT_EQ(stat((heldFolderPath() + "P002.GIF").c_str(), &viewed), 0);
+  ASSERT_EQ(stat((pictures + "P002.GIF").c_str(), &picture), 0);
+  EXPECT_EQ(viewed.st_ino, picture.st_ino);
   EXPECT_EQ(display.events, (std::vector<std::string>{"leave after 0", "enter after 1"}));
   expectNoMarks();
   // The frame is drawn again, the list area left blank for the page list.
@@ -202,7 +215,8 @@ TEST_F(ViewCommandTest, FileNamesReachTheViewerAsPlainArgumentsAndRunNothing) {
   EXPECT_FALSE(fileExists(ran)) << readWholeFile(ran);
 }
 
-// A viewer would take "-pics/CAT.GIF" for options; "./-pics/CAT.GIF" is the same file.
+// A viewer would take "-pics/CAT.GIF" for options; the path through the
+// held folder is absolute, whatever the folder was called.
 TEST_F(ViewCommandTest, ARelativePathIsNeverTakenForAnOption) {
   writeLoggingBatch();
   fillEntryTable({{makeEntryLine("CAT"), makeDescriptionLine("")},
@@ -216,9 +230,7 @@ TEST_F(ViewCommandTest, ARelativePathIsNeverTakenForAnOption) {
     settlePictureDirectory(directory);
     mark({0, 1});
     viewMarkedPictures();
-    const std::string prefix = directory[0] == '-' ? "./" : "";
-    EXPECT_EQ(logged(), (std::vector<std::string>{"[" + prefix + directory + "/CAT.GIF]",
-                                                  "[" + prefix + directory + "/-X.GIF]"}));
+    EXPECT_EQ(logged(), (std::vector<std::string>{shown("CAT.GIF"), shown("-X.GIF")}));
   }
 }
 
@@ -309,6 +321,37 @@ TEST_F(ViewCommandTest, BatchFileForms) {
 
 // Without the batch file nothing can be shown: one message with its key
 // wait, full-screen mode never left, and the marks kept for a later Enter.
+// A viewer that ends with a non-zero status is said so, with the key
+// wait, in full-screen mode, before the next viewer runs or the list is
+// drawn; one that succeeds, or that the user stopped with Ctrl-C, is not.
+TEST_F(ViewCommandTest, AViewerThatFailsIsSaidSoWithItsKeyWait) {
+  writeWholeFile(scratch.file("run/ZANTORV.BAT"),
+                 "echo %1 >> " + log +
+                     "\r\n"
+                     "case %1 in *P001*) exit 3;; *P002*) kill -INT $$;; *P003*) exit 0;; esac\r\n"
+                     "exit 1\r\n");
+  fillNumberedEntries(5);
+  place({"P000.GIF", "P001.GIF", "P002.GIF", "P003.GIF", "P004.GIF"});
+  mark({1, 2, 3, 4});
+  KeyReadLog keys;
+  keys.add(0);  // an extended key ends a wait whole
+  keys.add(KEY_F1);
+  keys.add(' ');
+  EXPECT_TRUE(viewMarkedPictures());
+  EXPECT_TRUE(keys.empty());
+  // One text per key read: the extended key's two codes, then the Space.
+  const std::string failed = "    The viewer ended with an error.";
+  EXPECT_EQ(keys.boxTexts, (std::vector<std::string>{failed, failed, failed}));
+  EXPECT_EQ(logged().size(), 4u);
+  // P001 fails: its message between it and P002; P004 fails last, and the
+  // frame after its wait needs no new entry into full-screen mode.
+  EXPECT_EQ(display.events, (std::vector<std::string>{"leave after 0", "enter after 1",
+                                                      "leave after 1", "enter after 4"}));
+  expectNoMarks();
+  EXPECT_TRUE(console.fullScreen);
+  EXPECT_EQ(messageBoxText(), "") << "the frame is drawn again after the last wait";
+}
+
 TEST_F(ViewCommandTest, MissingBatchFileIsReportedOnceAndKeepsTheMarks) {
   fillNumberedEntries(3);
   mark({0, 2});
@@ -323,6 +366,66 @@ TEST_F(ViewCommandTest, MissingBatchFileIsReportedOnceAndKeepsTheMarks) {
   EXPECT_EQ(catalogue.markTable[2], MARKED);
   EXPECT_TRUE(display.events.empty()) << "full-screen mode was left";
   EXPECT_TRUE(console.fullScreen);
+}
+
+// ZANTORV.BAT runs with the rights of whoever runs ZANTOR, root included:
+// only a file no one else could have written is run, and only one that can
+// be read and is of a batch file's size. Any other gets one message with its
+// key wait; nothing runs and every mark stays.
+TEST_F(ViewCommandTest, OnlyABatchFileNoOtherUserCouldHaveWrittenIsRun) {
+  constexpr uid_t ROOT = 0;
+  constexpr uid_t NOBODY = 65534;
+  struct Case {
+    const char* what;
+    uid_t runner;
+    uid_t owner;
+    mode_t mode;
+    off_t size;  // 0: as written; else made sparse up to it
+    bool runs;
+  };
+  const std::vector<Case> cases = {
+      {"planted by another user", ROOT, NOBODY, 0644, 0, false},
+      {"writable by its group", ROOT, ROOT, 0664, 0, false},
+      {"writable by others", ROOT, ROOT, 0646, 0, false},
+      {"unreadable", NOBODY, NOBODY, 0200, 0, false},
+      {"8 TB, sparse", ROOT, ROOT, 0644, 8'000'000'000'000, false},
+      {"a byte over 64 KiB", ROOT, ROOT, 0644, 64 * 1024 + 1, false},
+      {"the runner's own", NOBODY, NOBODY, 0600, 0, true},
+      {"root's, run by another user", NOBODY, ROOT, 0755, 64 * 1024, true},
+  };
+  const std::string marker = scratch.file("ran");
+  const std::string batch = scratch.file("run/zantorv.bat");
+  fillNumberedEntries(3);
+  place({"P000.GIF", "P001.GIF", "P002.GIF"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeWholeFile(batch, "touch " + marker + "\r\n");
+    ASSERT_EQ(chown(batch.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(chmod(batch.c_str(), c.mode), 0);
+    if (c.size != 0) {
+      ASSERT_EQ(truncate(batch.c_str(), c.size), 0);
+    }
+    for (int n = 0; n < 3; ++n) catalogue.markTable[n] = UNMARKED;
+    mark({0, 2});
+    // Each check is a bit of the result, so a child's failures show too.
+    auto view = [&] {
+      KeyReadLog keys;
+      keys.add(' ');
+      const bool viewed = viewMarkedPictures();
+      const std::vector<std::string> refused = {"       Cannot run ZANTORV.BAT"};
+      int failed = 0;
+      if (viewed != c.runs) failed |= 1;
+      if (keys.boxTexts != (c.runs ? std::vector<std::string>{} : refused)) failed |= 2;
+      if (fileExists(marker) != c.runs) failed |= 4;
+      const bool marksKept = catalogue.markTable[0] == MARKED &&
+                             catalogue.markTable[1] == UNMARKED && catalogue.markTable[2] == MARKED;
+      if (marksKept == c.runs) failed |= 8;
+      return failed;
+    };
+    EXPECT_EQ(c.runner == ROOT ? view() : runAsUnprivileged(view), 0);
+    unlink(marker.c_str());
+    unlink(batch.c_str());
+  }
 }
 
 }  // namespace

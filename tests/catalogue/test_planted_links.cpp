@@ -11,6 +11,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
+#include "catalogue/picture_directory.h"
 #include "catalogue/saving.h"
 #include "support/catalogue_fixture.h"
 #include "support/catalogue_test.h"
@@ -150,6 +151,44 @@ TEST_P(PlantedFiles, CopiesGiveNoMoreAccessThanTheCatalogue) {
     EXPECT_EQ(copy.st_uid, runner()) << name;
     EXPECT_EQ(copy.st_gid, runner()) << name;
     EXPECT_EQ(readWholeFile(directory.file(name)), catalogueText(2)) << name;
+  }
+}
+
+// A picture folder that was not there when the run began is never reached
+// by its name later: a link another user puts there receives nothing.
+TEST_F(CatalogueTest, AFolderThatAppearsDuringTheRunReceivesNothing) {
+  ScratchDirectory elsewhere;
+  const std::string later = directory.file("later");
+  settlePictureDirectory((later + "/").c_str());
+  keys.add('x');  // "File ZANTOR.CAT not found."
+  EXPECT_EQ(loadCatalogue(), -1);
+  ASSERT_EQ(symlink(elsewhere.path().c_str(), later.c_str()), 0);
+  ASSERT_EQ(lchown(later.c_str(), NOBODY, NOBODY), 0);
+  keys.add('x');  // "Cannot open ZANTOR.CAT"
+  EXPECT_FALSE(saveChanges());
+  EXPECT_EQ(writeTableTo(catalogueFilePath(".SAV")), -1);
+  EXPECT_EQ(log.messages, (std::vector<std::string>{NOT_FOUND, COPYING, WRITING, CANNOT_OPEN}));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+// The picture folder named through a link is held only where ZANTOR.CAT
+// would be followed: through a link of the runner's own, never another's.
+TEST_F(CatalogueTest, AFolderLinkIsFollowedOnlyWhenItIsTheRunnersOwn) {
+  ScratchDirectory target;
+  writeCatalogueFile(target, catalogueText(2));
+  const std::string link = directory.file("pics");
+  ASSERT_EQ(symlink(target.path().c_str(), link.c_str()), 0);
+  for (const uid_t owner : {NOBODY, ROOT}) {
+    SCOPED_TRACE(owner);
+    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
+    resetCatalogueStore();
+    log.messages.clear();
+    settlePictureDirectory((link + "/").c_str());
+    if (owner == NOBODY) keys.add('x');  // "File ZANTOR.CAT not found."
+    EXPECT_EQ(loadCatalogue(), owner == NOBODY ? -1 : 0);
+    EXPECT_EQ(catalogue.entryCount, owner == NOBODY ? 0 : 2);
+    EXPECT_EQ(log.messages,
+              owner == NOBODY ? std::vector<std::string>{NOT_FOUND} : std::vector<std::string>{});
   }
 }
 

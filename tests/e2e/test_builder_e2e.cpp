@@ -153,7 +153,7 @@ TEST_F(BuilderEndToEnd, TheLastOfTwoAndAHalfThousandPicturesIsReachedAndKept) {
   };
   start();
   answerWait(tmux, NOT_FOUND);
-  ASSERT_TRUE(tmux.waitForText("Print        2500 GIF(s) found", std::chrono::seconds(60)))
+  ASSERT_TRUE(tmux.waitForText("Print ? Help 2500 GIF(s) found", std::chrono::seconds(60)))
       << tmux.capture();
   EXPECT_EQ(tmux.row(3), "  " + entryLine(1));
   EXPECT_EQ(tmux.readFile("pics/ZANTOR.CAT"), catalogueWith("  "));

@@ -71,17 +71,21 @@ TEST(CommandsEndToEnd, EnterShowsTheMarkedPicturesThroughTheViewerBatchFile) {
   // Mark entry 2, then Enter on entry 0: both, in catalogue order.
   tmux.sendKeys({"Down", "Down", "Space", "Up", "Up", "Enter"});
   const std::string pictures = tmux.path("pics") + "/";
-  ASSERT_TRUE(tmux.waitForText("VIEWING " + pictures + "PIC00000.GIF")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("/PIC00000.GIF")) << tmux.capture();
+  EXPECT_NE(withHeldFolderNamed(tmux.capture()).find("VIEWING " + pictures + "PIC00000.GIF"),
+            std::string::npos)
+      << tmux.capture();
   EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "0") << "full-screen mode is left for the viewer";
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(tmux.waitForText("VIEWING " + pictures + "PIC00002.GIF")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("/PIC00002.GIF")) << tmux.capture();
   tmux.sendKeys({"Enter"});
 
   // Back in the list with the frame drawn, no marks, the cursor hidden.
   ASSERT_TRUE(tmux.waitForText("ZANTOR v1.0")) << tmux.capture();
   ASSERT_TRUE(tmux.waitForText("GIF(s) found")) << tmux.capture();
   ASSERT_TRUE(tmux.waitForText("PIC00003 GIF")) << tmux.capture();
-  EXPECT_EQ(tmux.readFile("viewed.log"), pictures + "PIC00000.GIF\n" + pictures + "PIC00002.GIF\n");
+  EXPECT_EQ(withHeldFolderNamed(tmux.readFile("viewed.log")),
+            pictures + "PIC00000.GIF\n" + pictures + "PIC00002.GIF\n");
   EXPECT_EQ(tmux.capture().find("\u221A"), std::string::npos) << tmux.capture();
   EXPECT_EQ(tmux.capture().find("VIEWING"), std::string::npos) << tmux.capture();
   EXPECT_EQ(tmux.paneFormat("#{cursor_flag}"), "0");
@@ -123,7 +127,10 @@ TEST(CommandsEndToEnd, PPrintsTheCatalogueThroughLp) {
   startZantor(tmux);
 
   tmux.sendKeys({"p"});
-  EXPECT_TRUE(waitForFile(tmux, "printed", catalogueText(2) + "\f")) << tmux.readFile("printed");
+  // Lines end in LF, as lp takes text.
+  std::string printed = catalogueText(2);
+  std::erase(printed, '\r');
+  EXPECT_TRUE(waitForFile(tmux, "printed", printed + "\f")) << tmux.readFile("printed");
   // The page list is drawn again over the box; nothing of lp reached the screen.
   ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
   EXPECT_TRUE(tmux.waitForText("PIC00001 GIF")) << tmux.capture();

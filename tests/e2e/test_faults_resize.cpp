@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const char* const SIZE_NOTICE = "ZANTOR needs a terminal of 80 columns and 25 rows.";
+const char* const SIZE_NOTICE = "ZANTOR needs a terminal of 80 columns and 24 rows.";
 
 // Only the size notice, on the first row, and nothing else.
 bool onlyTheSizeNotice(const std::string& screen) {

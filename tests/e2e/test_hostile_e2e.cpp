@@ -1,5 +1,6 @@
 // End to end in tmux with hostile input: picture names a shell treats specially, control bytes in a hand-edited catalogue, and files that only look like pictures.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,7 +107,7 @@ TEST_F(HostileEndToEnd, PicturesNamedWithShellCharactersAreListedAndViewedAsOneA
   })) << tmux.readFile("viewed.log");
   ASSERT_TRUE(tmux.waitForText("010 GIF(s) found")) << tmux.capture();
 
-  std::vector<std::string> viewed = linesOf(tmux.readFile("viewed.log"));
+  std::vector<std::string> viewed = linesOf(withHeldFolderNamed(tmux.readFile("viewed.log")));
   std::sort(viewed.begin(), viewed.end());
   EXPECT_EQ(viewed, expected);
   EXPECT_FALSE(tmux.fileExists("marker.log")) << tmux.readFile("marker.log");
@@ -132,6 +133,23 @@ std::vector<std::string> hostileLines() {
       "NORMAL   GIF  87a  640x480x256 GS   123456  03-15-94   2:07p",
       "         Plain text",
   };
+}
+
+// CP437 text as UTF-8 (by the system's own CP437 table), its CRs dropped.
+std::string cp437AsUtf8WithLf(const std::string& text) {
+  std::string result;
+  iconv_t converter = iconv_open("UTF-8", "CP437");
+  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  for (char byte : text) {
+    if (byte == '\r') continue;
+    char in[1] = {byte}, out[8];
+    char *inAt = in, *outAt = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
+    result.append(out, static_cast<std::size_t>(outAt - out));
+  }
+  iconv_close(converter);
+  return result;
 }
 
 TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSavedAsTheyStand) {
@@ -172,9 +190,11 @@ TEST_F(HostileEndToEnd, ControlBytesInAHandEditedCatalogueAreShownPrintedAndSave
   EXPECT_EQ(title.find("PWNED"), std::string::npos) << title;
   EXPECT_EQ(tmux.tmux({"list-buffers"}), "") << "a clipboard write reached the terminal";
 
-  // Printed as stored, CR LF and the closing form feed; saved back byte for byte.
+  // Printed as stored, in the locale's UTF-8 (the control codes as they
+  // stand), LF line ends and the closing form feed; saved back byte for byte.
   tmux.sendKeys({"p"});
-  EXPECT_TRUE(waitForFile(tmux, "printed", catalogue + "\f")) << tmux.readFile("printed");
+  EXPECT_TRUE(waitForFile(tmux, "printed", cp437AsUtf8WithLf(catalogue) + "\f"))
+      << tmux.readFile("printed");
   ASSERT_TRUE(tmux.waitForGone("Printing ZANTOR.CAT")) << tmux.capture();
   tmux.sendKeys({"w"});
   EXPECT_TRUE(waitForFile(tmux, "pics/ZANTOR.TMP", catalogue)) << tmux.readFile("pics/ZANTOR.TMP");

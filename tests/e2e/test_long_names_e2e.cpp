@@ -204,7 +204,7 @@ TEST_F(LongNamesEndToEnd, EnterGivesTheViewerTheRealPathOfALongNamedPicture) {
   startAndBuild("001");
   ASSERT_TRUE(tmux.waitForText("IT~SONE8 GIF")) << tmux.capture();
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(waitForFile(tmux, "viewed.log", "[" + tmux.path("pics/" + name) + "]\n"))
+  ASSERT_TRUE(waitForViewerLog(tmux, "viewed.log", "[" + tmux.path("pics/" + name) + "]\n"))
       << tmux.readFile("viewed.log");
   ASSERT_TRUE(tmux.waitForText("001 GIF(s) found")) << tmux.capture();
   EXPECT_FALSE(tmux.fileExists("pwned"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/session_steps.h"
@@ -14,7 +15,7 @@
 namespace {
 
 const char* const PRESS_ANY_KEY = "     Press any key to continue.";
-const char* const SIZE_NOTICE = "ZANTOR needs a terminal of 80 columns and 25 rows.";
+const char* const SIZE_NOTICE = "ZANTOR needs a terminal of 80 columns and 24 rows.";
 
 // The message row of the MessageBox (screen row 12), from its text column
 // on: the box's side and one blank come first, the right side is cut.
@@ -149,7 +150,7 @@ TEST(StartupEndToEnd, RedirectedStandardOutputTakesTheNoticeAndTheTerminalShowsT
   expectClosingNotice(linesOf(notice));
 }
 
-// Smaller than 80x25: only the size notice, and the key wait waits; the
+// Smaller than 80x24: only the size notice, and the key wait waits; the
 // frame comes when the terminal grows.
 TEST(StartupEndToEnd, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
   TmuxSession tmux(TmuxSession::Options{70, 20});
@@ -158,11 +159,23 @@ TEST(StartupEndToEnd, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
 
   ASSERT_TRUE(tmux.waitForText(SIZE_NOTICE)) << tmux.capture();
   EXPECT_EQ(tmux.capture().find("GIF(s) found"), std::string::npos);
-  tmux.resize(80, 24);
-  ASSERT_TRUE(tmux.waitForText(SIZE_NOTICE)) << tmux.capture();
+  for (const auto& [columns, rows] : {std::pair{79, 24}, std::pair{80, 23}}) {
+    tmux.resize(columns, rows);
+    ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) {
+      return tmux.paneFormat("#{pane_width}x#{pane_height}") ==
+                 std::to_string(columns) + "x" + std::to_string(rows) &&
+             screen.rfind(SIZE_NOTICE, 0) == 0;
+    })) << columns
+        << "x" << rows << "\n"
+        << tmux.capture();
+    EXPECT_EQ(tmux.capture().find("GIF(s) found"), std::string::npos);
+  }
 
-  tmux.resize(80, 25);
+  tmux.resize(80, 24);
   ASSERT_TRUE(tmux.waitForText("000 GIF(s) found")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("ZANTOR v1.0"), std::string::npos) << "no title row at 24 rows";
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitForText("ZANTOR v1.0")) << tmux.capture();
   EXPECT_EQ(tmux.capture().find(SIZE_NOTICE), std::string::npos);
   EXPECT_EQ(messageText(tmux), "     File ZANTOR.CAT not found.") << tmux.capture();
   EXPECT_EQ(answerKeyWaitsUntilExit(tmux).size(), 2u);

@@ -62,7 +62,8 @@ TEST_F(ViewerExamples, TerminalViewerIsSizedToTheTerminalAndWaitsForAKey) {
   putRecorder(tmux, "chafa", "chafa.args", "THE-PICTURE");
   startZantor();
   tmux.sendKeys({"Down", "Enter"});
-  ASSERT_TRUE(waitForFile(tmux, "chafa.args", "--size=80x24\n" + picture(1) + "\n"))
+  ASSERT_TRUE(
+      waitForViewerLog(tmux, "chafa.args", "--duration=0\n--size=80x24\n" + picture(1) + "\n"))
       << tmux.readFile("chafa.args");
   ASSERT_TRUE(tmux.waitForText("Press any key to go back to ZANTOR.")) << tmux.capture();
   ASSERT_TRUE(waitForDescendant(tmux.programPid(), "dd")) << "the script reached its key read";
@@ -78,7 +79,8 @@ TEST_F(ViewerExamples, TerminalViewerIsSizedToTheTerminalAndWaitsForAKey) {
   // The highlight did not move: Enter shows the same picture again.
   std::remove(tmux.path("chafa.args").c_str());
   tmux.sendKeys({"Enter"});
-  ASSERT_TRUE(waitForFile(tmux, "chafa.args", "--size=80x24\n" + picture(1) + "\n"));
+  ASSERT_TRUE(
+      waitForViewerLog(tmux, "chafa.args", "--duration=0\n--size=80x24\n" + picture(1) + "\n"));
   ASSERT_TRUE(waitForDescendant(tmux.programPid(), "dd"));
   tmux.sendKeys({"q"});
   ASSERT_TRUE(tmux.waitForText("GIF(s) found")) << tmux.capture();
@@ -92,7 +94,8 @@ TEST_F(ViewerExamples, DesktopViewerHandsEachPictureToXdgOpenAndReturnsAtOnce) {
   putRecorder(tmux, "xdg-open", "opened.args", "OPENED");
   startZantor();
   tmux.sendKeys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(waitForFile(tmux, "opened.args", picture(2) + "\n")) << tmux.readFile("opened.args");
+  ASSERT_TRUE(waitForViewerLog(tmux, "opened.args", picture(2) + "\n"))
+      << tmux.readFile("opened.args");
   ASSERT_TRUE(tmux.waitForText("GIF(s) found")) << tmux.capture();
   ASSERT_TRUE(tmux.waitForText("PIC00002 GIF")) << tmux.capture();
   EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "1");

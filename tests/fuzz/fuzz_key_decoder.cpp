@@ -35,6 +35,16 @@ bool isTableScanCode(int code) {
   return code >= KEY_F1 && code <= KEY_F10;
 }
 
+// A mouse report: a click or a turn of the wheel at a place on the screen
+// (the decoder knows no double click: that takes the clock).
+bool isDecodedMouseCode(int code) {
+  if (!isMouseCode(code)) return false;
+  const MouseEvent event = mouseEventOf(code);
+  return (event.action == MouseAction::click || event.action == MouseAction::wheelUp ||
+          event.action == MouseAction::wheelDown) &&
+         event.column >= 1 && event.row >= 1 && mouseCode(event) == code;
+}
+
 // A code read alone: the control keys (Ctrl-A to Ctrl-Y with Backspace, Tab
 // and Enter among them, Esc, and the four control codes above it that
 // Ctrl-\ Ctrl-] Ctrl-^ Ctrl-_ send), printable ASCII, CP437's upper half, and
@@ -42,14 +52,14 @@ bool isTableScanCode(int code) {
 // pasted text only).
 bool isTableCode(int code) {
   return (code >= 1 && code <= 0x7E && code != CTRL_Z) || (code >= 0x80 && code <= 0xFF) ||
-         code == SUSPEND_REQUEST;
+         code == SUSPEND_REQUEST || code == CHARACTER_NOT_IN_CODE_PAGE || isDecodedMouseCode(code);
 }
 
 // A paste from PASTE_BEGIN at `at` to its PASTE_END, which it must have, with
 // only characters between; gives the index of the end.
 std::size_t skipPaste(const std::vector<int>& codes, std::size_t at, const char* when) {
   for (++at; at < codes.size() && codes[at] != PASTE_END; ++at) {
-    if (codes[at] < 1 || codes[at] > 0xFF)
+    if ((codes[at] < 1 || codes[at] > 0xFF) && codes[at] != CHARACTER_NOT_IN_CODE_PAGE)
       fuzzFailure("%s: code %d inside a paste", when, codes[at]);
   }
   if (at == codes.size()) fuzzFailure("%s: a paste without its end", when);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "browser/entry_search.h"
 #include "browser/key_loop.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
@@ -156,9 +157,10 @@ void checkBrowserState(const char* when) {
 }
 
 // Hands out the input's key codes and follows who reads them: the key loop
-// itself, the description editor's line input, the name to find, or the
-// save reminder's question. Before every key the loop reads as a command (and before the
-// second code of an extended key), the browser's state is checked.
+// itself, the description editor's line input, the name to find or the
+// words to search for, or the save reminder's question. Before every key the
+// loop reads as a command (and before the second code of an extended key),
+// the browser's state is checked.
 class CheckingKeys : public KeySource {
  public:
   int nextKey() override {
@@ -171,8 +173,19 @@ class CheckingKeys : public KeySource {
     switch (reader_) {
       case Reader::loop:
         return commandKey();
-      case Reader::loopScanCode:
+      case Reader::loopScanCode: {
         checkBrowserState("before an extended key's scan code");
+        const int code = input.next();
+        reader_ = code == KEY_F1 ? Reader::helpWait : Reader::loop;
+        return code;
+      }
+      case Reader::helpWait: {
+        // Any key ends the help screen; the page list comes back.
+        const int code = input.next();
+        reader_ = code == 0 ? Reader::helpScanCode : Reader::loop;
+        return code;
+      }
+      case Reader::helpScanCode:
         reader_ = Reader::loop;
         return input.next();
       case Reader::lineInput: {
@@ -222,7 +235,9 @@ class CheckingKeys : public KeySource {
     findInputScanCode,
     afterLineInput,
     reminderAnswer,
-    reminderScanCode
+    reminderScanCode,
+    helpWait,
+    helpScanCode
   };
 
   int commandKey() {
@@ -234,7 +249,9 @@ class CheckingKeys : public KeySource {
     reader_ = Reader::loop;
     if (code == 0) reader_ = Reader::loopScanCode;
     if (code == 'E' || code == 'e') reader_ = Reader::lineInput;
-    if (code == '/') reader_ = Reader::findInput;
+    // The name to find and the words to search for are typed in the box.
+    if (code == '/' || code == 'S' || code == 's') reader_ = Reader::findInput;
+    if (code == '?') reader_ = Reader::helpWait;
     return code;
   }
 

@@ -29,8 +29,9 @@ Tree expectedTree(const std::string& prefix) {
   if (!prefix.empty()) tree[prefix.substr(0, prefix.size() - 1)] = "d755";
   tree[prefix + "bin/zantor"] = "-755";
   for (const char* file :
-       {"share/man/man1/zantor.1", "share/doc/zantor/README.md",
-        "share/doc/zantor/examples/ZANTORV.BAT", "share/doc/zantor/examples/ZANTORV-desktop.BAT"})
+       {"share/man/man1/zantor.1.gz", "share/doc/zantor/README", "share/doc/zantor/changelog.gz",
+        "share/doc/zantor/copyright", "share/doc/zantor/examples/ZANTORV.BAT",
+        "share/doc/zantor/examples/ZANTORV-desktop.BAT"})
     tree[prefix + file] = "-644";
   return tree;
 }
@@ -66,10 +67,13 @@ bool onPath(const std::string& program) {
   return run({"/bin/sh", "-c", "command -v " + program}).status == 0;
 }
 
-// The files the install copies from the source tree, by their installed path.
+// The files the install copies from the source tree, by their installed
+// path; those ending in ".gz" compressed on the way.
 std::map<std::string, std::string> copiedFiles() {
-  return {{"share/man/man1/zantor.1", "doc/zantor.1"},
-          {"share/doc/zantor/README.md", "README.md"},
+  return {{"share/man/man1/zantor.1.gz", "doc/zantor.1"},
+          {"share/doc/zantor/README", "doc/README"},
+          {"share/doc/zantor/changelog.gz", "doc/changelog"},
+          {"share/doc/zantor/copyright", "doc/copyright"},
           {"share/doc/zantor/examples/ZANTORV.BAT", "examples/ZANTORV.BAT"},
           {"share/doc/zantor/examples/ZANTORV-desktop.BAT", "examples/ZANTORV-desktop.BAT"}};
 }
@@ -147,8 +151,12 @@ TEST(Install, PutsTheProgramManualAndDocumentsBelowThePrefix) {
       ProgramResult version = run({top + "bin/zantor", "--version"});
       EXPECT_EQ(version.standardOutput, "zantor 1.0\n");
       EXPECT_EQ(version.status, 0);
-      for (const auto& [target, source] : copiedFiles())
-        EXPECT_EQ(readWholeFile(top + target), readWholeFile(SOURCE + "/" + source)) << target;
+      for (const auto& [target, source] : copiedFiles()) {
+        const std::string installed = target.ends_with(".gz")
+                                          ? run({"gzip", "-dc", top + target}).standardOutput
+                                          : readWholeFile(top + target);
+        EXPECT_EQ(installed, readWholeFile(SOURCE + "/" + source)) << target;
+      }
     }
 }
 
@@ -182,7 +190,9 @@ TEST(ManPage, GroffWarnsOfNothingAndTheSectionsAndKeysAreThere) {
 
 // CPack's Debian package: zantor_1.0_<arch>.deb with the installed files
 // under /usr, modes as installed, Depends computed from the program's
-// libraries, a one-line and a long description.
+// libraries, Recommends and Suggests, a one-line and a long description;
+// lintian finds no error and no warning in it, and, in a build that is
+// not a sanitizer build, none of its hardening notes either.
 TEST(Package, DebianPackageHoldsTheInstalledFilesAndComputedDepends) {
   for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "file"})
     if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -225,4 +235,26 @@ TEST(Package, DebianPackageHoldsTheInstalledFilesAndComputedDepends) {
   for (std::string line; std::getline(longLines, line); ++count)
     EXPECT_TRUE(line.size() > 1 && line[0] == ' ' && line[1] != ' ') << line;
   EXPECT_GE(count, 3) << description;
+  EXPECT_EQ(field("Recommends"), "chafa");
+  EXPECT_EQ(field("Suggests"), "cups-client");
+
+  if (!onPath("lintian")) GTEST_SKIP() << "lintian is not installed";
+  // Every tag, informational ones too; its own "running with root
+  // privileges" remark is no finding.
+  ProgramResult linted = run({"lintian", "--info", "--display-info", "--pedantic", deb});
+  std::istringstream findings(linted.standardOutput + linted.standardError);
+  std::vector<std::string> problems, notes;
+  for (std::string line; std::getline(findings, line);) {
+    if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) problems.push_back(line);
+    if (line.rfind("I: ", 0) == 0 || line.rfind("P: ", 0) == 0) notes.push_back(line);
+  }
+  EXPECT_TRUE(problems.empty()) << linted.standardOutput << linted.standardError;
+  EXPECT_EQ(linted.status, 0) << linted.standardOutput << linted.standardError;
+#ifndef ZANTOR_SANITIZED_BUILD
+  for (const std::string& note : notes)
+    EXPECT_EQ(note.find("hardening-"), std::string::npos) << note;
+#endif
+  // The binary is stripped: lintian says so, and so does its symbol table.
+  for (const std::string& note : notes)
+    EXPECT_EQ(note.find("unstripped"), std::string::npos) << note;
 }

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -39,13 +40,13 @@ TEST_F(FrameTest, RowsAndAttributes) {
   EXPECT_EQ(screenRow(23), std::string(80, '\xCD'));
   EXPECT_TRUE(attributesAre(1, 2, 80, 2) && attributesAre(1, 23, 80, 2));
   EXPECT_EQ(screenRow(24),
-            "  Edit entry   Write Changes    Build Catalogue   Print         007 GIF(s) found");
+            "  Edit entry   Write Changes    Build Catalogue   Print ? Help  007 GIF(s) found");
   EXPECT_EQ(screenRow(25),
             "  <ESC> Exit   <SPACE> Select   <ENTER> View      /pics/                        ");
   for (int row = 3; row <= 22; ++row) EXPECT_EQ(screenRow(row), std::string(80, ' '));
 
   // Bright white: hot-key letters, key names, count, directory; green elsewhere.
-  const int bright24[] = {3, 16, 33, 51, 65, 66, 67};
+  const int bright24[] = {3, 16, 33, 51, 57, 65, 66, 67};
   for (int column = 1; column <= 80; ++column) {
     bool bright = false;
     for (int b : bright24) bright |= (b == column);
@@ -62,26 +63,60 @@ TEST_F(FrameTest, RowsAndAttributes) {
 // The count keeps its last digit at column 67: three digits zero-filled up
 // to 999, then as many as it has, over the blanks to its left; row 24 cell
 // by cell, bright white for the count and the hot-key letters.
+// Up to four digits the help's "? Help" stands between Print and the count,
+// a blank on either side; a wider count leaves it out.
 TEST_F(FrameTest, CountGrowsToTheLeftOfColumnSixtySeven) {
   const std::string commandRow =
       "  Edit entry   Write Changes    Build Catalogue   Print             GIF(s) found";
   struct Case {
     int count;
     std::string shown;
-  } cases[] = {{7, "007"}, {700, "700"}, {1000, "1000"}, {123456, "123456"}};
+    bool help;
+  } cases[] = {{7, "007", true},     {700, "700", true},      {1000, "1000", true},
+               {9999, "9999", true}, {10000, "10000", false}, {123456, "123456", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     drawScreenFrame("/pics/", c.count);
     const int first = 68 - static_cast<int>(c.shown.size());
     std::string expected = commandRow;
+    if (c.help) expected.replace(56, 6, "? Help");
     expected.replace(first - 1, c.shown.size(), c.shown);
     EXPECT_EQ(screenRow(24), expected);
     for (int column = 1; column <= 80; ++column) {
       const bool bright = column == 3 || column == 16 || column == 33 || column == 51 ||
-                          (column >= first && column <= 67);
+                          (c.help && column == 57) || (column >= first && column <= 67);
       EXPECT_EQ(attributeAt(column, 24), bright ? 15 : 2) << "column " << column;
     }
   }
+}
+
+// A click on a command word, or on the key name before it, stands for that
+// command's key; the blanks between words and the count and directory
+// fields stand for none. Each word's place is checked against the frame
+// as drawn.
+TEST_F(FrameTest, CommandBarWordsAndTheirKeys) {
+  drawScreenFrame("/pics/", 7);
+  struct Word {
+    const char* text;
+    int column, row, key;
+  } words[] = {
+      {"Edit entry", 3, 24, 'E'},       {"Write Changes", 16, 24, 'W'},
+      {"Build Catalogue", 33, 24, 'B'}, {"Print", 51, 24, 'P'},
+      {"? Help", 57, 24, '?'},          {"<ESC> Exit", 3, 25, 27},
+      {"<SPACE> Select", 16, 25, ' '},  {"<ENTER> View", 33, 25, 13},
+  };
+  for (const Word& word : words) {
+    const int length = static_cast<int>(std::string(word.text).size());
+    EXPECT_EQ(screenText(word.column, word.row, length), word.text);
+    for (int column = word.column; column < word.column + length; ++column)
+      EXPECT_EQ(commandBarKeyAt(column, word.row, 7), word.key) << word.text << " " << column;
+    EXPECT_EQ(commandBarKeyAt(word.column - 1, word.row, 7), -1) << "before " << word.text;
+    EXPECT_EQ(commandBarKeyAt(word.column + length, word.row, 7), -1) << "after " << word.text;
+  }
+  for (const auto& [column, row] : {std::pair{66, 24}, std::pair{75, 24}, std::pair{60, 25},
+                                    std::pair{40, 23}, std::pair{5, 12}, std::pair{5, 1}})
+    EXPECT_EQ(commandBarKeyAt(column, row, 7), -1) << column << "," << row;
+  EXPECT_EQ(commandBarKeyAt(58, 24, 10000), -1) << "no help word beside a wide count";
 }
 
 TEST_F(FrameTest, CountAndDirectoryFields) {
@@ -201,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{messageCannotWrite, "       Cannot write ZANTOR.CAT", true},
         MessageCase{messagePrinterError, "           Printer error", true},
         MessageCase{messageCannotFindViewer, "       Cannot find ZANTORV.BAT", true},
+        MessageCase{messageViewerFailed, "    The viewer ended with an error.", true},
         MessageCase{messageUnsavedInRescue, "  Unsaved edits are in ZANTOR.SAV.", true}),
     [](const auto& info) {
       std::string name;

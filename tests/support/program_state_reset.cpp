@@ -5,6 +5,7 @@
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/line_input.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_faults.h"
 #include "platform/system/container_room.h"
@@ -20,6 +21,7 @@ void resetProgramState(const std::string& directory) {
   setBlockLimit(-1);
   setContainerRoomLimit(-1);
   setPasteRefusal(errorBeep);  // as the program has it
+  setTypingRefusal(errorBeep);
   setTextMode3();
   setWrapAdvance(0);
   setCursorShape(CURSOR_HIDDEN);

@@ -38,16 +38,25 @@ int readInputCode() {
   return code;
 }
 
-int readKey() {
+namespace {
+
+// Keys, and mouse codes when `mouse`; a paste read whole and refused.
+int readKeyCode(bool mouse) {
   for (;;) {
     const int code = readInputCode();
-    if (code <= 0xFF) return code;
-    if (code != PASTE_BEGIN) continue;  // an end without its paste
+    if (code <= 0xFF || (mouse && isMouseCode(code))) return code;
+    if (code != PASTE_BEGIN) continue;  // an end without its paste, a mouse action
     while (readInputCode() != PASTE_END) {
     }
     if (pasteRefusal != nullptr) pasteRefusal();
   }
 }
+
+}  // namespace
+
+int readKey() { return readKeyCode(false); }
+
+int readKeyOrMouse() { return readKeyCode(true); }
 
 bool keyWithin(int waitMs) {
   display().flush(console);

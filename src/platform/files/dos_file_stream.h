@@ -13,6 +13,7 @@
 
 #include "platform/files/detail/link_resolution.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/picture_folder.h"
 #include "platform/system/signals.h"
 
 enum class StreamKind {
@@ -41,11 +42,14 @@ struct UnfilledAllocator : std::allocator<T> {
   }
 };
 
+class LocaleText;
+
 struct DosFile {
   StreamKind kind = StreamKind::textRead;
   int fd = -1;
   std::string path;                  // the file named at the open (for "wt", the file replaced)
-  std::string temporaryPath;         // "wt": the hidden new file
+  PlacedName target{-1, ""};         // "wt": the file replaced, as the system calls reach it
+  std::string temporaryPath;         // "wt": the hidden new file, relative to target.directory
   FileIdentity committed;            // "wt": the new file as synced, before it replaces the target
   std::function<bool()> mayReplace;  // "wt": asked just before the target is replaced
   std::vector<char, UnfilledAllocator<char>>
@@ -64,6 +68,9 @@ struct DosFile {
   long long lastTakenMs = 0;     // printer: when the spooler last took a byte (or started)
   bool timedOut = false;         // printer: it took nothing for the printer time-out
   std::unique_ptr<ChildSignalGuard> signalGuard;  // printer: held while the spooler runs
+  // printer: the locale's form of each byte; its lines end in LF alone, as
+  // the spooler takes text. Null: CP437 bytes, LF written as CR LF.
+  std::shared_ptr<const LocaleText> localeText;
   // A stream whose descriptor does not block (the printer's pipe): waits
   // while it takes nothing, true once it has room again; false ends the
   // write as failed. Null: a write that would wait fails.

@@ -8,7 +8,8 @@
 // for links met at a name (link_rule.h). A file's
 // identity (file_identity.h) and age (file_age.h) tell its states apart;
 // file_faults.h is the seam through which tests make opens, reads and writes
-// fail. dos_file_stream.h is the stream's inside, for the devices built on it
+// fail. The picture folder is held open for the run (picture_folder.h), and
+// every path in it reaches its file through that descriptor. dos_file_stream.h is the stream's inside, for the devices built on it
 // (the printer) and for tests that look at open streams; the names' own
 // rules are inside, in detail/. A build's pictures are read ahead of its
 // scan by readers (picture_read_ahead.h, the per-picture work in

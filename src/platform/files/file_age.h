@@ -3,6 +3,7 @@
 
 #include <string>
 
-// True when `path` exists and was modified later than `other`, or `other`
-// does not exist.
-bool fileIsNewer(const std::string& path, const std::string& other);
+// True when `path` is a regular file of the user running the program
+// (itself, not a link to one) that was modified later than `other`, or
+// `other` does not exist. `other`'s links are followed.
+bool ownFileIsNewer(const std::string& path, const std::string& other);

@@ -1,6 +1,7 @@
 // File identities from stat: device, inode, size and modification time to the nanosecond.
 #include "platform/files/file_identity.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/files/detail/link_resolution.h"
@@ -37,9 +38,11 @@ FileIdentity descriptorIdentity(int descriptor) {
 }
 
 FileIdentity pathIdentity(const std::string& path, LinkRule links) {
-  std::string target;
+  PlacedName target{AT_FDCWD, path};
   struct stat status;
-  if (!resolveLinks(path, links, target) || lstat(target.c_str(), &status) != 0 ||
+  if (!resolveLinks(path, links == LinkRule::follow ? LinkRule::never : links, target) ||
+      fstatat(target.directory, target.name.c_str(), &status,
+              links == LinkRule::follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0 ||
       S_ISLNK(status.st_mode))
     return {};
   return identityOf(status);

@@ -18,8 +18,9 @@ namespace {
 constexpr int RETRY_MS = 10;
 
 // A FIFO or a device planted at the name is never waited on nor locked.
-int openRegularFile(const std::string& target) {
-  const int fd = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+int openRegularFile(const PlacedName& target) {
+  const int fd = openat(target.directory, target.name.c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -30,9 +31,10 @@ int openRegularFile(const std::string& target) {
 }
 
 // Whether the file `fd` holds is still the one `target` names.
-bool stillNamed(int fd, const std::string& target) {
+bool stillNamed(int fd, const PlacedName& target) {
   struct stat held, named;
-  return fstat(fd, &held) == 0 && lstat(target.c_str(), &named) == 0 &&
+  return fstat(fd, &held) == 0 &&
+         fstatat(target.directory, target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
@@ -55,7 +57,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 FileLock FileLock::take(const std::string& path, LinkRule links, int patienceMs) {
   const long long deadline = monotonicMilliseconds() + patienceMs;
   for (;;) {
-    std::string target;
+    PlacedName target{AT_FDCWD, path};
     if (!resolveLinks(path, links, target)) return {};
     const int fd = openRegularFile(target);
     if (fd < 0) return {};

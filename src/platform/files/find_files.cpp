@@ -2,12 +2,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/files/detail/dos_names.h"
 #include "platform/files/dos_file_stream.h"
+#include "platform/files/picture_folder.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
@@ -85,7 +87,9 @@ int startFind(const std::string& pattern) {
   endFind();
   std::size_t slash = pattern.rfind('/');
   std::string directory = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
-  DIR* opened = opendir(directory.c_str());
+  const int listing = openFolderListing(directory);
+  DIR* opened = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (opened == nullptr && listing >= 0) close(listing);
   if (opened == nullptr)
     return errno == ENOENT || errno == ENOTDIR ? FIND_PATH_NOT_FOUND : FIND_CANNOT_READ;
   dosFiles.findDirectory = opened;

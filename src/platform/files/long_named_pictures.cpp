@@ -2,6 +2,7 @@
 #include "platform/files/long_named_pictures.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "platform/files/detail/dos_names.h"
 #include "platform/files/detail/short_alias.h"
 #include "platform/files/dos_file_stream.h"
+#include "platform/files/picture_folder.h"
 #include "platform/system/signals.h"
 
 namespace {
@@ -51,7 +53,9 @@ std::vector<LongNamedPicture> picturesAmong(int directory, std::vector<std::stri
 
 int findLongNamedPictures(const std::string& directory, std::vector<LongNamedPicture>& pictures) {
   pictures.clear();
-  DIR* opened = opendir(directory.empty() ? "." : directory.c_str());
+  const int descriptor = openFolderListing(directory);
+  DIR* opened = descriptor >= 0 ? fdopendir(descriptor) : nullptr;
+  if (opened == nullptr && descriptor >= 0) close(descriptor);
   if (opened == nullptr)
     return errno == ENOENT || errno == ENOTDIR ? FIND_PATH_NOT_FOUND : FIND_CANNOT_READ;
   Listing listing;

@@ -44,15 +44,17 @@ DosFile* openReadStream(int directory, const std::string& name, const std::strin
 
 // Every link may be followed: the kernel does that at the open. Otherwise
 // the file the links lead to is opened without following a link that has
-// taken its place meanwhile.
+// taken its place meanwhile. A file in the held picture folder is opened
+// in it, whatever its name stands for by now.
 DosFile* openForReading(const std::string& path, StreamKind kind, LinkRule links) {
-  std::string target = path;
-  if (fileFaultDue(FileOperation::open, path) ||
-      (links != LinkRule::follow && !resolveLinks(path, links, target))) {
+  PlacedName target{AT_FDCWD, path};
+  const LinkRule walked = links == LinkRule::follow ? LinkRule::never : links;
+  if (fileFaultDue(FileOperation::open, path) || !resolveLinks(path, walked, target)) {
     noteOpenFailure(errno);
     return nullptr;
   }
-  return openReadStream(AT_FDCWD, target, path, kind, links == LinkRule::follow ? 0 : O_NOFOLLOW);
+  return openReadStream(target.directory, target.name, path, kind,
+                        links == LinkRule::follow ? 0 : O_NOFOLLOW);
 }
 
 }  // namespace

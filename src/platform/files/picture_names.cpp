@@ -1,16 +1,21 @@
 // Looking up a picture's name on disk by the name its entry holds.
 #include "platform/files/picture_names.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <vector>
 
 #include "platform/files/long_named_pictures.h"
+#include "platform/files/picture_folder.h"
 #include "platform/text/ascii_case.h"
 
 std::string PictureNames::nameOnDisk(const std::string& name) {
   struct stat status;
-  if (stat((directory_ + name).c_str(), &status) == 0 && S_ISREG(status.st_mode)) return name;
+  const PlacedName placed = placeOf(directory_ + name);
+  if (placed.error == 0 && fstatat(placed.directory, placed.name.c_str(), &status, 0) == 0 &&
+      S_ISREG(status.st_mode))
+    return name;
   return longNameOf(name);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/files/dos_file_stream.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_faults.h"
+#include "platform/files/picture_folder.h"
 #include "platform/system/signals.h"
 
 namespace {
@@ -65,8 +66,8 @@ PictureReadAhead::PictureReadAhead(const std::string& directory, int readers)
       wanted_(readers),
       slots_(SLOTS_PER_READER * static_cast<std::size_t>(readers < 1 ? 1 : readers)),
       pool_([this] { work(); }, [this] { stop(); }) {
-  directory_ =
-      open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // The held picture folder itself when that is the directory named.
+  directory_ = openFolderListing(directory);
 }
 
 PictureReadAhead::~PictureReadAhead() {

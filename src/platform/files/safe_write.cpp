@@ -13,23 +13,25 @@
 namespace {
 
 // Creates the hidden new file beside `target`, exclusively, never through a link.
-int createNewFile(const std::string& target, std::string& newPath) {
-  std::string directory = splitPath(target).directory;
-  std::string base = target.substr(directory.size());
+int createNewFile(const PlacedName& target, const std::string& shownPath, std::string& newName) {
+  const std::string directory = placedDirectoryPart(target.name);
+  const std::string base = target.name.substr(directory.size());
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-    newPath = directory + "." + base + "." + std::to_string(getpid()) + "." +
+    newName = directory + "." + base + "." + std::to_string(getpid()) + "." +
               std::to_string(attempt) + ".new";
-    if (fileFaultDue(FileOperation::open, target)) return -1;
-    int fd = open(newPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fileFaultDue(FileOperation::open, shownPath)) return -1;
+    int fd = openat(target.directory, newName.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-bool syncDirectoryOf(const std::string& path) {
-  std::string directory = splitPath(path).directory;
-  int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool syncDirectoryOf(const PlacedName& target) {
+  const std::string directory = placedDirectoryPart(target.name);
+  int fd = openat(target.directory, directory.empty() ? "." : directory.c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool synced = fsync(fd) == 0;
   close(fd);
@@ -39,12 +41,12 @@ bool syncDirectoryOf(const std::string& path) {
 void discard(DosFile* file) {
   if (file->fd >= 0) close(file->fd);
   file->fd = -1;
-  unlink(file->temporaryPath.c_str());
+  unlinkat(file->target.directory, file->temporaryPath.c_str(), 0);
 }
 
 // What the new file replaces: the file the name stands for, and how it stood.
 struct Replacement {
-  std::string target;
+  PlacedName target{-1, ""};
   bool exists = false;
   struct stat old {};
 };
@@ -58,11 +60,13 @@ bool refuse(int error) {
 // to be followed is replaced itself, as if nothing stood there.
 bool planReplacement(const std::string& path, LinkRule links, Replacement& plan) {
   if (!resolveLinks(path, links, plan.target)) return refuse(errno);
-  if (lstat(plan.target.c_str(), &plan.old) != 0) return errno == ENOENT || refuse(errno);
+  const char* name = plan.target.name.c_str();
+  if (fstatat(plan.target.directory, name, &plan.old, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT || refuse(errno);
   if (S_ISLNK(plan.old.st_mode) && links == LinkRule::never) return true;
   if (!S_ISREG(plan.old.st_mode))
     return refuse(S_ISDIR(plan.old.st_mode) ? EISDIR : S_ISLNK(plan.old.st_mode) ? ELOOP : EINVAL);
-  if (faccessat(AT_FDCWD, plan.target.c_str(), W_OK, AT_EACCESS) != 0) return refuse(errno);
+  if (faccessat(plan.target.directory, name, W_OK, AT_EACCESS) != 0) return refuse(errno);
   plan.exists = true;
   return true;
 }
@@ -101,8 +105,12 @@ bool limitAccess(int fd, const Replacement& plan, const FileIdentity& original) 
 DosFile* openSafeWrite(const std::string& path, LinkRule links, const FileIdentity* ceiling) {
   Replacement plan;
   if (!planReplacement(path, links, plan)) return nullptr;
-  std::string newPath;
-  int fd = createNewFile(plan.target, newPath);
+  // The stream goes by the name the caller gave, or the link's target.
+  const std::string shownPath = plan.target.directory == AT_FDCWD
+                                    ? plan.target.name
+                                    : splitPath(path).directory + plan.target.name;
+  std::string newName;
+  int fd = createNewFile(plan.target, shownPath, newName);
   if (fd < 0) {
     noteOpenFailure(errno);
     return nullptr;
@@ -110,13 +118,14 @@ DosFile* openSafeWrite(const std::string& path, LinkRule links, const FileIdenti
   if (!(ceiling != nullptr ? limitAccess(fd, plan, *ceiling) : keepAccess(fd, plan))) {
     int error = errno;
     close(fd);
-    unlink(newPath.c_str());
+    unlinkat(plan.target.directory, newName.c_str(), 0);
     noteOpenFailure(error);
     return nullptr;
   }
   noteOpenSuccess();
-  DosFile* file = newStream(StreamKind::safeWrite, fd, plan.target);
-  file->temporaryPath = newPath;
+  DosFile* file = newStream(StreamKind::safeWrite, fd, shownPath);
+  file->target = plan.target;
+  file->temporaryPath = newName;
   return file;
 }
 
@@ -136,7 +145,8 @@ int commitSafeWrite(DosFile* file) {
     return REPLACE_DECLINED;
   }
   if (written && (fileFaultDue(FileOperation::rename, file->path) ||
-                  rename(file->temporaryPath.c_str(), file->path.c_str()) != 0))
+                  renameat(file->target.directory, file->temporaryPath.c_str(),
+                           file->target.directory, file->target.name.c_str()) != 0))
     written = false;
   if (!written) {
     discard(file);
@@ -145,7 +155,7 @@ int commitSafeWrite(DosFile* file) {
   // The new content is in place now; a directory that cannot be synced
   // (some file systems refuse) cannot bring the old file back, so it is not
   // reported as a failed write.
-  syncDirectoryOf(file->path);
+  syncDirectoryOf(file->target);
   return 0;
 }
 

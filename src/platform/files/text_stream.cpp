@@ -9,6 +9,7 @@
 #include "platform/files/dos_file_stream.h"
 #include "platform/files/file_faults.h"
 #include "platform/system/descriptor_write.h"
+#include "platform/text/locale_text.h"
 
 namespace {
 
@@ -216,11 +217,13 @@ void flushAllStreams() {
     if (isWriteStream(file)) flushStream(file);
 }
 
-// Each LF goes out as CR LF. The buffer is written out whenever it holds
-// STREAM_BUFFER_SIZE bytes or more, and the printer gets each line as soon
-// as it is complete: the bytes between go into the buffer as one run.
-bool writeBytes(DosFile* file, const char* bytes, std::size_t count) {
-  if (!isWriteStream(file)) return false;
+namespace {
+
+// Each LF goes out as CR LF, or as itself where `crLf` is false. The buffer
+// is written out whenever it holds STREAM_BUFFER_SIZE bytes or more, and the
+// printer gets each line as soon as it is complete: the bytes between go
+// into the buffer as one run.
+bool writeLines(DosFile* file, const char* bytes, std::size_t count, bool crLf) {
   std::size_t at = 0;
   while (at < count && !file->failed) {
     const std::size_t held = file->buffer.size();
@@ -235,7 +238,7 @@ bool writeBytes(DosFile* file, const char* bytes, std::size_t count) {
     at += run;
     bool lineDone = false;
     if (lineEnd != nullptr) {
-      file->buffer.push_back('\r');
+      if (crLf) file->buffer.push_back('\r');
       file->buffer.push_back('\n');
       ++at;
       lineDone = file->kind == StreamKind::printer;
@@ -243,6 +246,17 @@ bool writeBytes(DosFile* file, const char* bytes, std::size_t count) {
     if (lineDone || file->buffer.size() >= STREAM_BUFFER_SIZE) flushStream(file);
   }
   return !file->failed;
+}
+
+}  // namespace
+
+bool writeBytes(DosFile* file, const char* bytes, std::size_t count) {
+  if (!isWriteStream(file)) return false;
+  if (file->localeText != nullptr) {
+    const std::string text = file->localeText->convert(bytes, count);
+    return writeLines(file, text.data(), text.size(), false);
+  }
+  return writeLines(file, bytes, count, true);
 }
 
 bool writeText(DosFile* file, const char* text) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,17 +64,40 @@ std::string findBatchFile(const std::string& name) {
   return found;
 }
 
-// The batch file read as text: CR and NUL dropped, Ctrl-Z ending it.
-bool readBatchText(const std::string& path, std::string& text) {
+// The batch file runs as this user, root included: only a file no one else
+// could have written is run, as ssh has it for its own files: owned by this
+// user or by root, writable by neither group nor others. It is looked at
+// on the open stream, so what is checked is what is read.
+bool trustedBatchFile(const FileIdentity& opened) {
+  return (opened.owner == geteuid() || opened.owner == 0) &&
+         (opened.mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The batch file read as text (CR and NUL dropped, Ctrl-Z ending it) into
+// `text`, once it has passed the checks; a file too large to be a batch
+// file (a sparse one of terabytes, say) is not read at all.
+BatchFileState readBatchText(const std::string& path, std::string& text) {
   OpenFailure before = dosFiles.lastFailure;
   DosFile* file = openFile(path, "rt");
   dosFiles.lastFailure = before;
-  if (file == nullptr) return false;
-  for (int byte = readByte(file); byte != END_OF_FILE; byte = readByte(file))
+  if (file == nullptr) return BatchFileState::refused;
+  const FileIdentity opened = streamIdentity(file);
+  if (!opened.exists || !trustedBatchFile(opened) || opened.size > MOST_BATCH_BYTES) {
+    closeFile(file);
+    return BatchFileState::refused;
+  }
+  std::size_t read = 0;
+  for (int byte = readByte(file); byte != END_OF_FILE; byte = readByte(file)) {
+    // It grew after the look: what is past the limit is not run.
+    if (++read > MOST_BATCH_BYTES) {
+      closeFile(file);
+      return BatchFileState::refused;
+    }
     text += static_cast<char>(byte);
-  bool whole = !streamError(file);
+  }
+  const bool whole = !streamError(file);
   closeFile(file);
-  return whole;
+  return whole ? BatchFileState::usable : BatchFileState::refused;
 }
 
 // The shell starts with the default actions of the signals this process
@@ -99,14 +123,18 @@ int startShell(const std::string& shell, const std::string& script, const std::s
 
 }  // namespace
 
-bool batchFileFound(const std::string& batchName) { return !findBatchFile(batchName).empty(); }
+BatchFileState batchFileState(const std::string& batchName) {
+  const std::string path = findBatchFile(batchName);
+  std::string text;
+  return path.empty() ? BatchFileState::missing : readBatchText(path, text);
+}
 
 int runCommandLine(const std::string& batchName, const std::string& argument) {
   std::fflush(nullptr);
   flushAllStreams();
   std::string path = findBatchFile(batchName);
   std::string text;
-  if (path.empty() || !readBatchText(path, text)) return -1;
+  if (path.empty() || readBatchText(path, text) != BatchFileState::usable) return -1;
   std::string script = translateBatchText(text);
   const char* comspec = std::getenv("COMSPEC");
   std::string shell = comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
@@ -120,5 +148,6 @@ int runCommandLine(const std::string& batchName, const std::string& argument) {
   // so it is not left behind.
   if (!viewer.wait(status)) runPendingTermination();
   display().drawAnew();
-  return 0;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/system/child_spawn.h"
 #include "platform/system/child_wait.h"
 #include "platform/system/monotonic_clock.h"
+#include "platform/text/locale_text.h"
 
 extern char** environ;
 
@@ -221,6 +222,9 @@ DosFile* openPrinter() {
   file->lastTakenMs = monotonicMilliseconds();
   file->signalGuard = std::move(guard);
   file->waitForRoom = waitForSpoolerRoom;
+  // The spooler takes text in the user's character set, as any other
+  // program hands it: the catalogue's CP437 is converted on the way.
+  file->localeText = std::make_shared<const LocaleText>();
   file->closeDevice = closePrinterStream;
   printer.stream = file;
   return file;

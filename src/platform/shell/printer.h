@@ -4,7 +4,7 @@
 struct DosFile;
 
 // Starts the spooler, in a session of its own, with a pipe to its input, as a
-// text stream (LF as CR LF). Null when it cannot be started. closeFile waits
+// text stream in the locale's character set (LocaleText), lines ending in LF. Null when it cannot be started. closeFile waits
 // for it: non-zero when it failed or timed out. A spooler that takes no byte
 // of the printout for the printer time-out (10 s), or does not end that long
 // after it has every byte, has timed out and is stopped (SIGTERM, and

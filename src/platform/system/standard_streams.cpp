@@ -9,4 +9,10 @@
 
 bool standardOutputIsTerminal() { return isatty(1) == 1; }
 
+bool standardErrorIsTerminal() { return isatty(2) == 1; }
+
 void standardErrorWrite(const char* text) { writeAllBytes(2, text, std::strlen(text)); }
+
+bool standardOutputWriteAll(const char* bytes, std::size_t count) {
+  return writeAllBytes(1, bytes, count) == count;
+}

@@ -72,7 +72,50 @@ constexpr unsigned char ESC = 0x1B, DEL = 0x7F, CTRL_Z = 0x1A;
 constexpr char PASTE_START_SEQUENCE[] = "[200~";
 constexpr char PASTE_END_BYTES[] = "\x1b[201~";
 constexpr std::size_t PASTE_END_LENGTH = sizeof PASTE_END_BYTES - 1;
-constexpr std::size_t LONGEST_SEQUENCE = 16;  // longer ones match no entry anyway
+// Longer ones match no entry anyway; an SGR mouse report with coordinates
+// of four digits is the longest sequence read.
+constexpr std::size_t LONGEST_SEQUENCE = 24;
+constexpr std::size_t X10_MOUSE_BYTES = 3;
+
+// The mouse action of a report's button byte (less 32 in X10) on a press, or
+// none: the wheel (64 and 65), and a press of the left button (0); a
+// modifier held (4, 8, 16) changes nothing.
+bool mouseActionOf(int button, bool press, MouseAction& action) {
+  button &= ~(4 | 8 | 16);
+  if (button == 64 || button == 65) {
+    action = button == 64 ? MouseAction::wheelUp : MouseAction::wheelDown;
+    return true;
+  }
+  if (button != 0 || !press) return false;
+  action = MouseAction::click;
+  return true;
+}
+
+// A mouse code, when the place fits one.
+void addMouse(std::vector<int>& codes, MouseAction action, int column, int row) {
+  if (column < 1 || column > 0xFF || row < 1 || row > 0xFF) return;
+  codes.push_back(mouseCode(MouseEvent{action, column, row}));
+}
+
+// The numbers of an SGR report's parameters "b;x;y"; false unless there are
+// exactly three, each of digits only.
+bool sgrNumbers(const std::string& text, int numbers[3]) {
+  int count = 0;
+  long value = -1;
+  for (char c : text + ";") {
+    if (c == ';') {
+      if (value < 0 || count == 3) return false;
+      numbers[count++] = static_cast<int>(value);
+      value = -1;
+    } else if (c >= '0' && c <= '9') {
+      value = (value < 0 ? 0 : value) * 10 + (c - '0');
+      if (value > 100000) return false;
+    } else {
+      return false;
+    }
+  }
+  return count == 3;
+}
 
 bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool isParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
@@ -117,6 +160,9 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& codes) {
       if (sequence_ == "[" && byte == '[') {
         sequence_ += '[';
         state_ = State::linuxFunction;
+      } else if (sequence_ == "[" && byte == 'M') {
+        state_ = State::x10Mouse;
+        x10Bytes_.clear();
       } else {
         feedSequence(byte, isCsiMiddleByte(byte), codes);
       }
@@ -127,7 +173,37 @@ void KeyDecoder::feed(unsigned char byte, std::vector<int>& codes) {
     case State::linuxFunction:
       feedSequence(byte, false, codes);
       return;
+    case State::x10Mouse:
+      // Three bytes of any value: none of them is a key.
+      x10Bytes_ += static_cast<char>(byte);
+      if (x10Bytes_.size() == X10_MOUSE_BYTES) {
+        state_ = State::ground;
+        const int button = static_cast<unsigned char>(x10Bytes_[0]) - 32;
+        MouseAction action;
+        // Button 3 is X10's release, of whichever button.
+        if (button != 3 && mouseActionOf(button, true, action))
+          addMouse(codes, action, static_cast<unsigned char>(x10Bytes_[1]) - 32,
+                   static_cast<unsigned char>(x10Bytes_[2]) - 32);
+      }
+      return;
   }
+}
+
+// An SGR mouse report just finished: true when the sequence was one (a
+// mouse code added when it stands for an action).
+bool KeyDecoder::finishMouseReport(std::vector<int>& codes) {
+  if (sequence_.size() < 3 || sequence_.compare(0, 2, "[<") != 0) return false;
+  // Too long to be read whole (its final byte not kept): a report all the
+  // same, of a place no screen has.
+  if (sequenceTooLong_) return true;
+  const char final = sequence_.back();
+  if (final != 'M' && final != 'm') return false;
+  int numbers[3];
+  MouseAction action;
+  if (sgrNumbers(sequence_.substr(2, sequence_.size() - 3), numbers) &&
+      mouseActionOf(numbers[0], final == 'M', action))
+    addMouse(codes, action, numbers[1], numbers[2]);
+  return true;
 }
 
 // Inside an escape sequence: a byte it may hold goes on, a final byte ends
@@ -162,13 +238,13 @@ void KeyDecoder::feedGround(unsigned char byte, std::vector<int>& codes) {
 
 // False when the byte cannot continue the character begun: the character
 // is dropped, and the byte is the caller's to decode afresh. A character
-// CP437 lacks is no key.
+// CP437 lacks is no key, but is told apart from nothing.
 bool KeyDecoder::continueUtf8(unsigned char byte, std::vector<int>& codes) {
   const Utf8Decoder::Step step = utf8_.feed(byte);
   if (step == Utf8Decoder::Step::interrupted) return false;
   if (step != Utf8Decoder::Step::character) return true;
   const int key = unicodeToCp437Key(utf8_.character());
-  if (key >= 0) codes.push_back(key);
+  codes.push_back(key >= 0 ? key : CHARACTER_NOT_IN_CODE_PAGE);
   return true;
 }
 
@@ -190,6 +266,7 @@ void KeyDecoder::finishSequence(std::vector<int>& codes) {
   }
   // The end of a paste that was already taken as cut off is no key.
   if (!sequenceTooLong_ && sequence_ == PASTE_END_BYTES + 1) return;
+  if (finishMouseReport(codes)) return;
   if (!sequenceTooLong_) {
     for (const SequenceKey& key : sequenceKeys) {
       if (sequence_ == key.sequence) {
@@ -269,6 +346,9 @@ void KeyDecoder::timeout(std::vector<int>& codes) {
     case State::ss3:
     case State::linuxFunction:
       abandonSequence(codes);
+      return;
+    case State::x10Mouse:
+      state_ = State::ground;  // a report cut off is nothing
       return;
   }
 }

@@ -35,10 +35,16 @@ constexpr int PASTE_BYTE_WAIT_MS = 1000;
 //   KEY_UNKNOWN_SEQUENCE; so does a longer sequence broken off.
 // - 127 and 8 give 8; NUL is ignored; Ctrl-Z (26) gives SUSPEND_REQUEST;
 //   other bytes below 0x80 are themselves.
-// - UTF-8 is decoded and mapped through CP437's upper half; characters it
-//   lacks are ignored. A broken UTF-8 sequence (a lead byte not followed by
+// - UTF-8 is decoded and mapped through CP437's upper half; a character it
+//   lacks gives CHARACTER_NOT_IN_CODE_PAGE. A broken UTF-8 sequence (a lead byte not followed by
 //   enough continuation bytes, a stray continuation byte, an overlong form, a
 //   surrogate) is dropped; only its own bytes are lost.
+// - Mouse reports: SGR (ESC [ < b ; x ; y M, or m on release) and the old
+//   X10 form (ESC [ M and three bytes, each 32 more than its value) give one
+//   mouse code (keyboard.h) in the terminal's columns and rows, 1-based: a
+//   press of the left button is a click, the wheel a wheel action; releases,
+//   motion and the other buttons give nothing, and neither does a report cut
+//   off or out of range. A mouse report is never a key.
 // - Bracketed paste: ESC [ 200 ~ gives PASTE_BEGIN; what follows is pasted
 //   text up to ESC [ 201 ~, which gives PASTE_END. Inside, every byte is a
 //   character (ESC and the other control codes included, NUL dropped; UTF-8
@@ -58,13 +64,14 @@ class KeyDecoder {
   bool pasting() const { return pasting_; }
 
  private:
-  enum class State { ground, escape, csi, linuxFunction, ss3 };
+  enum class State { ground, escape, csi, linuxFunction, ss3, x10Mouse };
   void feedGround(unsigned char byte, std::vector<int>& codes);
   bool continueUtf8(unsigned char byte, std::vector<int>& codes);
   void feedSequence(unsigned char byte, bool continues, std::vector<int>& codes);
   void appendToSequence(unsigned char byte);
   void finishSequence(std::vector<int>& codes);
   void abandonSequence(std::vector<int>& codes);
+  bool finishMouseReport(std::vector<int>& codes);
   void feedPaste(unsigned char byte, std::vector<int>& codes);
   void feedPastedByte(unsigned char byte, std::vector<int>& codes);
   void endPaste(std::vector<int>& codes);
@@ -74,5 +81,6 @@ class KeyDecoder {
   std::size_t endMatched_ = 0;  // bytes of the paste's end marker seen so far
   std::string sequence_;        // the bytes after ESC
   bool sequenceTooLong_ = false;
-  Utf8Decoder utf8_;  // a character begun (only ever on the ground state)
+  std::string x10Bytes_;  // an X10 mouse report's bytes after ESC [ M
+  Utf8Decoder utf8_;      // a character begun (only ever on the ground state)
 };

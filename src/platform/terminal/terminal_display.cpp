@@ -25,17 +25,22 @@
 #include "platform/terminal/detail/line_clears.h"
 #include "platform/terminal/detail/terminal_output.h"
 #include "platform/terminal/detail/terminal_setup.h"
+#include "platform/terminal/screen_geometry.h"
 #include "platform/text/cp437.h"
 
 namespace {
 
-constexpr char SIZE_NOTICE[] = "ZANTOR needs a terminal of 80 columns and 25 rows.";
 constexpr long long WORK_FLUSH_INTERVAL_MS = 20;
 // The terminal's bracketed paste mode: a paste comes between ESC [ 200 ~ and
 // ESC [ 201 ~, so the key decoder can tell it from typing. On in full-screen
 // mode only: a viewer, and the shell afterwards, get pastes as they expect.
 constexpr char BRACKETED_PASTE_ON[] = "\x1b[?2004h";
 constexpr char BRACKETED_PASTE_OFF[] = "\x1b[?2004l";
+// Mouse reports, on in full-screen mode only, as bracketed paste is: presses
+// and releases of the buttons and the wheel (1000), reported in the SGR form
+// (1006) where the terminal has it, in the old X10 form elsewhere.
+constexpr char MOUSE_ON[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1000l";
 
 // PC colour numbers (blue first) as curses numbers (red first).
 constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -207,6 +212,7 @@ void TerminalDisplay::enterFullScreen(const ConsoleState& model) {
   lastFlushMs_ = 0;
   flush(model);
   writeToTerminal(descriptor_, BRACKETED_PASTE_ON, sizeof BRACKETED_PASTE_ON - 1);
+  writeToTerminal(descriptor_, MOUSE_ON, sizeof MOUSE_ON - 1);
 }
 
 void TerminalDisplay::giveTerminalBack() {
@@ -215,6 +221,7 @@ void TerminalDisplay::giveTerminalBack() {
   const std::string held = std::exchange(heldReset_, std::string());
   writeToTerminal(descriptor_, held.data(), held.size());
   writeToTerminal(descriptor_, BRACKETED_PASTE_OFF, sizeof BRACKETED_PASTE_OFF - 1);
+  writeToTerminal(descriptor_, MOUSE_OFF, sizeof MOUSE_OFF - 1);
   // A visible cursor and the normal screen, then the modes as found.
   endwin();
   deliver();
@@ -253,7 +260,8 @@ void TerminalDisplay::takeTerminalSize() {
   if (ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
   }
-  sizeNotice_ = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
+  geometry_ = screenGeometry(LINES, COLS);
+  sizeNotice_ = !geometry_.fits;
 }
 
 short TerminalDisplay::colourPair(int foreground, int background) {
@@ -303,18 +311,19 @@ void TerminalDisplay::showSizeNotice() {
   if (shownValid_) ++wholeDraws_;
   sendHeldReset();
   werase(stdscr);
-  mvaddnstr(0, 0, SIZE_NOTICE, COLS);
+  mvaddnstr(0, 0, SIZE_NOTICE_TEXT, COLS);
   if (shownCursorShape_ != CURSOR_HIDDEN) curs_set(0);
   shownCursorShape_ = CURSOR_HIDDEN;
   shownValid_ = false;
 }
 
 void TerminalDisplay::drawChangedCells(const ConsoleState& model) {
-  for (int row = 0; row < SCREEN_ROWS; ++row) {
+  // Rows the terminal leaves out are neither drawn nor noted as shown.
+  for (int row = geometry_.hiddenTopRows; row < SCREEN_ROWS; ++row) {
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       const ScreenCell& cell = model.cells[row][column];
       if (shownValid_ && sameCell(shown_[row][column], cell)) continue;
-      drawCell(row, column, cell);
+      drawCell(geometry_.terminalRowOf(row + 1), column, cell);
       shown_[row][column] = cell;
     }
   }
@@ -328,7 +337,9 @@ void TerminalDisplay::placeCursor(const ConsoleState& model) {
   int row = model.cursorRow >= 1 && model.cursorRow <= SCREEN_ROWS ? model.cursorRow : 1;
   int column =
       model.cursorColumn >= 1 && model.cursorColumn <= SCREEN_COLUMNS ? model.cursorColumn : 1;
-  move(row - 1, column - 1);
+  // A cursor on a row left out stands on the first row shown.
+  const int terminalRow = geometry_.terminalRowOf(row);
+  move(terminalRow < 0 ? 0 : terminalRow, column - 1);
 }
 
 void TerminalDisplay::flush(const ConsoleState& model) {

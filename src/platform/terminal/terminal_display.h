@@ -8,6 +8,7 @@
 
 #include "platform/console/console_state.h"
 #include "platform/console/display.h"
+#include "platform/terminal/screen_geometry.h"
 
 // Not <curses.h> here: its macros (KEY_UP, timeout, ...) clash with ours.
 struct screen;
@@ -40,9 +41,11 @@ class TerminalDisplay : public Display {
   // full-screen mode is entered again, `model` drawn whole.
   void suspend(const ConsoleState& model);
 
-  // In full-screen mode on a terminal smaller than 80x25: only the size
+  // In full-screen mode on a terminal smaller than 80x24: only the size
   // notice shows, and key reads wait.
   bool showingSizeNotice() const { return fullScreen_ && sizeNotice_; }
+  // How the model stands on the terminal as last measured.
+  const ScreenGeometry& geometry() const { return geometry_; }
   // The terminal bell, through ncurses while it owns the terminal.
   void ringBell();
 
@@ -58,7 +61,8 @@ class TerminalDisplay : public Display {
   std::string holdBackReset();
   // Puts a held reset ahead of what ncurses composes next.
   void sendHeldReset();
-  // Bracketed paste off, the cursor visible, the normal screen, the modes as found.
+  // Bracketed paste and mouse reports off, the cursor visible, the normal
+  // screen, the modes as found.
   void giveTerminalBack();
   void restoreFoundModes();
   void takeTerminalSize();
@@ -77,6 +81,7 @@ class TerminalDisplay : public Display {
   screen* screen_ = nullptr;
   bool fullScreen_ = false;
   bool sizeNotice_ = false;
+  ScreenGeometry geometry_;
   bool utf8_ = true;
   int colourCount_ = 0;    // 0: no colours; 8: bright as bold; 16: bright colours
   std::string reset_;      // the reset a refresh ends with, where it may be held back

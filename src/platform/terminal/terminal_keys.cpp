@@ -18,15 +18,24 @@ bool TerminalKeys::readAvailable() {
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
   if (count <= 0) return false;
   std::vector<int> codes;
+  const bool pastingBefore = decoder_.pasting();
   for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i], codes);
   if (display_ != nullptr && display_->showingSizeNotice()) {
-    // Keys typed blind are dropped, begun ones too. A paste's markers are
-    // kept (its text is not), so the rest of a paste begun is never keys.
-    // A Ctrl-Z still stops the program.
+    // Keys typed blind are dropped, begun ones too, with one beep for what
+    // one read brought, so that nothing typed vanishes unheard. A paste's
+    // markers are kept (its text is not), so the rest of a paste begun is
+    // never keys; it beeps once, where it begins. A Ctrl-Z still stops the
+    // program.
     if (std::find(codes.begin(), codes.end(), SUSPEND_REQUEST) != codes.end()) requestSuspend();
+    const bool typed = std::any_of(codes.begin(), codes.end(), [&](int code) {
+      return code == PASTE_BEGIN ||
+             (!pastingBefore && code != PASTE_END && code != SUSPEND_REQUEST);
+    });
     std::erase_if(codes, [](int code) { return code != PASTE_BEGIN && code != PASTE_END; });
     if (!decoder_.pasting()) decoder_ = KeyDecoder{};
+    if (typed) display_->ringBell();
   }
+  std::erase_if(codes, [&](int& code) { return isMouseCode(code) && !placeMouse(code); });
   codes_.insert(codes_.end(), codes.begin(), codes.end());
   lastByteMs_ = monotonicMilliseconds();
   return true;
@@ -44,6 +53,28 @@ bool TerminalKeys::keyWithin(int waitMs) {
         !readAvailable())
       return true;  // the key read finds the terminal gone
   }
+}
+
+bool TerminalKeys::placeMouse(int& code) {
+  MouseEvent event = mouseEventOf(code);
+  if (display_ != nullptr) {
+    // The terminal's rows are 1-based here, the geometry's 0-based.
+    event.row = display_->geometry().modelRowAt(event.row - 1);
+    if (event.row == 0 || event.column > SCREEN_COLUMNS) return false;
+  }
+  if (event.action == MouseAction::click) {
+    const long long now = monotonicMilliseconds();
+    const int click = mouseCode(event);
+    if (click == lastClick_ && now - lastClickMs_ <= DOUBLE_CLICK_MS) {
+      event.action = MouseAction::doubleClick;
+      lastClick_ = 0;
+    } else {
+      lastClick_ = click;
+      lastClickMs_ = now;
+    }
+  }
+  code = mouseCode(event);
+  return true;
 }
 
 int TerminalKeys::nextKey() {

@@ -138,11 +138,37 @@ TEST_F(CommandInterpreter, TheShellNamedByComspecRunsTheScript) {
   EXPECT_EQ(readWholeFile(log), "-c|view \"$1\"\n|ZANTORV.BAT|/p/A.GIF|");
 }
 
+// The viewer's ending as the shell reports it: its exit status, or 128 and
+// the number of the signal that ended it.
+TEST_F(CommandInterpreter, GivesTheViewersExitStatus) {
+  struct Case {
+    const char* script;
+    int status;
+  } cases[] = {
+      {"exit 0\r\n", 0}, {"exit 3\r\n", 3}, {"false\r\n", 1}, {"kill -TERM $$\r\n", 128 + SIGTERM}};
+  for (const Case& c : cases) {
+    writeWholeFile(work + "ZANTORV.BAT", c.script);
+    EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), c.status) << c.script;
+  }
+}
+
 TEST_F(CommandInterpreter, MissingBatchFileOrShellGivesMinusOne) {
   setenv("PATH", bin.c_str(), 1);
   EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
   logger(work + "ZANTORV.BAT");
   setenv("COMSPEC", (bin + "no-such-shell").c_str(), 1);
+  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
+  EXPECT_FALSE(fileExists(log));
+}
+
+// The batch file is looked at each time it is to run, on the file opened:
+// one that another user took over after Enter checked it runs nothing.
+TEST_F(CommandInterpreter, ABatchFileAnotherUserCouldHaveWrittenIsNotRun) {
+  setenv("PATH", bin.c_str(), 1);
+  logger(work + "ZANTORV.BAT");
+  EXPECT_EQ(batchFileState("ZANTORV.BAT"), BatchFileState::usable);
+  ASSERT_EQ(chown((work + "ZANTORV.BAT").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(batchFileState("ZANTORV.BAT"), BatchFileState::refused);
   EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), -1);
   EXPECT_FALSE(fileExists(log));
 }
@@ -204,11 +230,6 @@ TEST_F(CommandInterpreter, TheShellStartsWithTheDefaultSignalActions) {
   struct sigaction action {};
   sigaction(SIGINT, nullptr, &action);
   EXPECT_NE(action.sa_handler, SIG_IGN);
-}
-
-TEST_F(CommandInterpreter, AFailingViewerIsNotReported) {
-  writeWholeFile(work + "ZANTORV.BAT", "exit 3\n");
-  EXPECT_EQ(runCommandLine("ZANTORV.BAT", "/p/A.GIF"), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -41,7 +42,8 @@ class Printer : public ::testing::Test {
   std::string oldPath, bin;
 };
 
-TEST_F(Printer, LinesReachLpWithCrLfAndItsArguments) {
+// Lines end in LF, as the spooler takes text; form feeds go as they are.
+TEST_F(Printer, LinesReachLpWithLfAndItsArguments) {
   std::string saved = scratch.file("printed"), arguments = scratch.file("arguments");
   fakeLp("printf '%s|' \"$@\" > '" + arguments + "'\necho request id is lp-1\ncat > '" + saved +
          "'\n");
@@ -51,8 +53,33 @@ TEST_F(Printer, LinesReachLpWithCrLfAndItsArguments) {
   EXPECT_TRUE(writeText(printer, "CAT      GIF 87a\n"));
   EXPECT_TRUE(writeText(printer, "  a cat\n\f"));
   EXPECT_EQ(closeFile(printer), 0);
-  EXPECT_EQ(readWholeFile(saved), "CAT      GIF 87a\r\n  a cat\r\n\f");
+  EXPECT_EQ(readWholeFile(saved), "CAT      GIF 87a\n  a cat\n\f");
   EXPECT_EQ(readWholeFile(arguments), "-s|-t|ZANTOR.CAT|");
+}
+
+// The catalogue's CP437 reaches lp in the locale's character set: UTF-8
+// under a UTF-8 locale, the CP437 bytes themselves under the C locale;
+// ASCII, line feeds and form feeds alike in both.
+TEST_F(Printer, TextReachesLpInTheLocalesCharacterSet) {
+  struct Case {
+    const char* locale;
+    std::string printed;
+  } cases[] = {
+      {"C.UTF-8", "caf\u00e9 \u2550\u221a \u00bd\n\f"},
+      {"C", "caf\x82 \xcd\xfb \xab\n\f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr);
+    std::string saved = scratch.file(std::string("printed-") + c.locale);
+    fakeLp("cat > '" + saved + "'\n");
+    DosFile* printer = openPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_TRUE(writeText(printer, "caf\x82 \xcd\xfb \xab\n\f"));
+    EXPECT_EQ(closeFile(printer), 0);
+    EXPECT_EQ(readWholeFile(saved), c.printed);
+  }
+  setlocale(LC_CTYPE, "C");
 }
 
 TEST_F(Printer, EachLineIsPassedOnAtItsLineFeed) {
@@ -62,11 +89,11 @@ TEST_F(Printer, EachLineIsPassedOnAtItsLineFeed) {
   ASSERT_NE(printer, nullptr);
   EXPECT_TRUE(writeText(printer, "first line\n"));
   std::string seen;
-  for (int i = 0; i < 200 && seen != "first line\r\n"; ++i) {
+  for (int i = 0; i < 200 && seen != "first line\n"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (access(saved.c_str(), F_OK) == 0) seen = readWholeFile(saved);
   }
-  EXPECT_EQ(seen, "first line\r\n");
+  EXPECT_EQ(seen, "first line\n");
   EXPECT_EQ(closeFile(printer), 0);
 }
 

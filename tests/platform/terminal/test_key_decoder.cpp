@@ -113,10 +113,12 @@ const KeyCase keyCases[] = {
     {"DoubleHorizontal", "\xe2\x95\x90", {0xCD}},
     {"PoundAndHalf", "\xc2\xa3\xc2\xbd", {0x9C, 0xAB}},
     {"LightShade", "\xe2\x96\x91", {0xB0}},
-    {"NoteIsNeverEnter", "\xe2\x99\xaa", {}},
-    {"HouseIsNotDel", "\xe2\x8c\x82", {}},
-    {"EuroIgnored", "\xe2\x82\xac", {}},
-    {"FourByteCharacterIgnored", "\xf0\x9f\x98\x80z", {'z'}},
+    // Characters CP437 lacks (its pictures included): never a key, but told
+    // apart from nothing.
+    {"NoteIsNeverEnter", "\xe2\x99\xaa", {CHARACTER_NOT_IN_CODE_PAGE}},
+    {"HouseIsNotDel", "\xe2\x8c\x82", {CHARACTER_NOT_IN_CODE_PAGE}},
+    {"EuroNotInTheCodePage", "\xe2\x82\xac", {CHARACTER_NOT_IN_CODE_PAGE}},
+    {"FourByteCharacterNotInTheCodePage", "\xf0\x9f\x98\x80z", {CHARACTER_NOT_IN_CODE_PAGE, 'z'}},
     // Broken UTF-8 loses only its own bytes.
     {"LeadByteThenAscii", "\xc3z", {'z'}},
     {"ThreeByteCutShortThenCharacter", "\xe2\x95\xc3\xa9", {0x82}},
@@ -183,6 +185,52 @@ INSTANTIATE_TEST_SUITE_P(Paste, KeyBytes, testing::ValuesIn(pasteCases),
                            return std::string(info.param.name);
                          });
 
+int mouse(MouseAction action, int column, int row) {
+  return mouseCode(MouseEvent{action, column, row});
+}
+constexpr MouseAction CLICK = MouseAction::click, WHEEL_UP = MouseAction::wheelUp,
+                      WHEEL_DOWN = MouseAction::wheelDown;
+
+// Mouse reports in both forms: a left press is a click, the wheel turns;
+// releases, motion, the other buttons and broken reports give nothing, and
+// no report ever gives a key. X10 bytes are 32 more than their values.
+const KeyCase mouseCases[] = {
+    {"SgrLeftPress", "\x1b[<0;12;5M", {mouse(CLICK, 12, 5)}},
+    {"SgrLeftRelease", "\x1b[<0;12;5m", {}},
+    {"SgrPressAndRelease", "\x1b[<0;1;1M\x1b[<0;1;1m", {mouse(CLICK, 1, 1)}},
+    {"SgrWithShiftOrControl",
+     "\x1b[<4;3;4M\x1b[<16;3;4M",
+     {mouse(CLICK, 3, 4), mouse(CLICK, 3, 4)}},
+    {"SgrMiddleAndRight", "\x1b[<1;3;4M\x1b[<2;3;4M", {}},
+    {"SgrMotion", "\x1b[<32;3;4M\x1b[<35;3;4M", {}},
+    {"SgrWheelUp", "\x1b[<64;40;10M", {mouse(WHEEL_UP, 40, 10)}},
+    {"SgrWheelDown", "\x1b[<65;40;10M", {mouse(WHEEL_DOWN, 40, 10)}},
+    {"SgrLargePlace", "\x1b[<0;255;200M", {mouse(CLICK, 255, 200)}},
+    {"SgrBeyondTheCodes", "\x1b[<0;300;5M\x1b[<0;5;1000M", {}},
+    {"SgrZeroPlace", "\x1b[<0;0;5M", {}},
+    {"SgrTwoNumbers", "\x1b[<0;5M", {}},
+    {"SgrFourNumbers", "\x1b[<0;5;5;5M", {}},
+    {"SgrEmptyNumber", "\x1b[<0;;5M", {}},
+    {"SgrTooLong", "\x1b[<0;1111111111111111111111111;5Mx", {'x'}},
+    {"SgrThenKeys", "\x1b[<0;2;3Mq\x1b[A", {mouse(CLICK, 2, 3), 'q', 0, KEY_UP}},
+    {"X10LeftPress", "\x1b[M +%", {mouse(CLICK, 11, 5)}},
+    {"X10Release", "\x1b[M#+%", {}},
+    {"X10Right", "\x1b[M\"+%", {}},
+    {"X10WheelUp", "\x1b[M`!!", {mouse(WHEEL_UP, 1, 1)}},
+    {"X10WheelDown", "\x1b[Ma!!", {mouse(WHEEL_DOWN, 1, 1)}},
+    {"X10BytesBeyondAscii", "\x1b[M \xff\xe0", {mouse(CLICK, 223, 192)}},
+    {"X10BytesAreNoKeys", "\x1b[M \x1b\x0dx", {'x'}},
+    {"X10CutOff", "\x1b[M ", {}},
+    {"InsideAPasteIsText",
+     "\x1b[200~\x1b[<0;1;1M\x1b[201~",
+     {PB, 27, '[', '<', '0', ';', '1', ';', '1', 'M', PE}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mouse, KeyBytes, testing::ValuesIn(mouseCases),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST(KeyDecoder, APasteWaitsLongerThanAKeyForItsNextByte) {
   KeyDecoder decoder;
   Codes codes;
@@ -245,11 +293,15 @@ TEST(KeyDecoder, EveryByteValueAfterEveryPrefixEndsWithNothingWaiting) {
       for (std::size_t i = 0; i < codes.size(); ++i) {
         if (codes[i] == PASTE_BEGIN) {
           // A paste that began is ended, and only characters come inside it.
-          for (++i; i < codes.size() && codes[i] != PASTE_END; ++i) ASSERT_LE(codes[i], 255);
+          for (++i; i < codes.size() && codes[i] != PASTE_END; ++i)
+            if (codes[i] != CHARACTER_NOT_IN_CODE_PAGE) {
+              ASSERT_LE(codes[i], 255);
+            }
           ASSERT_LT(i, codes.size()) << "a paste without its end";
           continue;
         }
-        if (codes[i] == SUSPEND_REQUEST) continue;
+        if (codes[i] == SUSPEND_REQUEST || codes[i] == CHARACTER_NOT_IN_CODE_PAGE) continue;
+        if (isMouseCode(codes[i])) continue;
         ASSERT_GE(codes[i], 0);
         ASSERT_LE(codes[i], 255);
         if (codes[i] == 0) {

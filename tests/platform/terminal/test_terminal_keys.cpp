@@ -90,6 +90,24 @@ TEST_F(TerminalKeyReads, SequenceAndPlainKeysInOneRead) {
   EXPECT_EQ(keys_->nextKey(), 8);
 }
 
+// A second click on the same cell at once is a double click; a third
+// starts again, and a click elsewhere, or on the same cell after the
+// double-click time, is a click.
+TEST_F(TerminalKeyReads, ASecondClickOnTheSameCellIsADoubleClick) {
+  const auto code = [](MouseAction action, int column, int row) {
+    return mouseCode(MouseEvent{action, column, row});
+  };
+  type("\x1b[<0;5;7M\x1b[<0;5;7m\x1b[<0;5;7M\x1b[<0;5;7M\x1b[<0;6;7M");
+  EXPECT_EQ(read(), code(MouseAction::click, 5, 7));
+  EXPECT_EQ(read(), code(MouseAction::doubleClick, 5, 7));
+  EXPECT_EQ(read(), code(MouseAction::click, 5, 7));
+  EXPECT_EQ(read(), code(MouseAction::click, 6, 7));
+  std::this_thread::sleep_for(std::chrono::milliseconds(DOUBLE_CLICK_MS + 50));
+  type("\x1b[<0;6;7M\x1b[<64;6;7M");
+  EXPECT_EQ(read(), code(MouseAction::click, 6, 7));
+  EXPECT_EQ(read(), code(MouseAction::wheelUp, 6, 7));
+}
+
 TEST_F(TerminalKeyReads, LoneEscIsReadAfterItsShortWait) {
   type("\x1b");
   Clock::time_point start = Clock::now();

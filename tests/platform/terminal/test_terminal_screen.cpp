@@ -232,9 +232,18 @@ TEST_F(SceneInTmux, ShowsTheModelReadsKeysAndLeavesTheTerminalCooked) {
   EXPECT_TRUE(waitFor("27 121 8 13 3 130 205 33")) << capture();
 
   tmux("resize-window -x 70 -y 20");
-  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 25 rows.")) << capture();
+  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 24 rows.")) << capture();
   EXPECT_EQ(capture().find("Hello"), std::string::npos) << capture();
-  tmux("send-keys x");  // typed blind: dropped
+  // Typed blind: dropped, with the bell.
+  ASSERT_EQ(tmux("display-message -p '#{window_bell_flag}'"), "0\n");
+  tmux("send-keys x");
+  EXPECT_TRUE([&] {
+    for (int tries = 0; tries < 250; ++tries) {
+      if (tmux("display-message -p '#{window_bell_flag}'") == "1\n") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }()) << "a key typed while the notice shows rings the bell";
   tmux("resize-window -x 100 -y 30");
   ASSERT_TRUE(waitFor("Hello")) << capture();
   screen = rows();
@@ -282,7 +291,7 @@ TEST_F(SceneInTmux, TheColoursOfTheLastCellDrawnStayOnTheScreen) {
   tmux("send-keys h");
   ASSERT_TRUE(waitFor("lit")) << capture();
   tmux("resize-window -x 70 -y 20");
-  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 25 rows.")) << capture();
+  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 24 rows.")) << capture();
   EXPECT_EQ(capture(true).find("\x1b[47m"), std::string::npos) << capture(true);
   tmux("resize-window -x 100 -y 30");
   ASSERT_TRUE(waitFor("Hello")) << capture();
@@ -299,8 +308,8 @@ TEST_F(SceneInTmux, TheColoursOfTheLastCellDrawnStayOnTheScreen) {
 
 TEST_F(SceneInTmux, SmallTerminalShowsTheSizeNoticeUntilItGrows) {
   start("C.UTF-8", "tmux-256color", "-x 70 -y 20");
-  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 25 rows.")) << capture();
-  EXPECT_EQ(rows().front(), "ZANTOR needs a terminal of 80 columns and 25 rows.");
+  ASSERT_TRUE(waitFor("ZANTOR needs a terminal of 80 columns and 24 rows.")) << capture();
+  EXPECT_EQ(rows().front(), "ZANTOR needs a terminal of 80 columns and 24 rows.");
   tmux("resize-window -x 80 -y 25");
   ASSERT_TRUE(waitFor("Hello")) << capture();
   EXPECT_EQ(capture().find("ZANTOR needs"), std::string::npos) << capture();

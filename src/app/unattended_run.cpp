@@ -1,0 +1,64 @@
+// The stage record of a run for scripts, the load for a listing, and the directory named in its messages.
+#include "app/unattended_run.h"
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/files/file_identity.h"
+#include "platform/system/standard_streams.h"
+#include "screen/message_box.h"
+
+void StageRecord::report(StageReport what) {
+  switch (what) {
+    case StageReport::copying:
+      messageCopying();
+      return;
+    case StageReport::writing:
+      messageWriting();
+      return;
+    case StageReport::building:
+      messageBuilding();
+      return;
+    case StageReport::sorting:
+      messageSorting();
+      return;
+    case StageReport::notFound:
+      failures.push_back("File ZANTOR.CAT not found.");
+      return;
+    case StageReport::outOfMemory:
+      failures.push_back("Out of memory.");
+      return;
+    case StageReport::cannotOpen:
+      failures.push_back("Cannot open ZANTOR.CAT");
+      return;
+    case StageReport::cannotWrite:
+      failures.push_back("Cannot write ZANTOR.CAT");
+      return;
+    case StageReport::cannotCreate:
+      failures.push_back("Cannot create ZANTOR.TMP");
+      return;
+  }
+}
+
+std::string namedDirectory(const char* argument) {
+  std::string name = argument == nullptr || *argument == '\0' ? "." : argument;
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return name;
+}
+
+std::string catalogueNamed(const std::string& directory) {
+  return directory + (directory.ends_with('/') ? "" : "/") + "ZANTOR.CAT";
+}
+
+void tellOnStandardError(const std::string& text) {
+  standardErrorWrite(("zantor: " + text + "\n").c_str());
+}
+
+bool loadCatalogueToShow(const std::string& directory, bool& complete) {
+  complete = loadCatalogue() == 0;
+  if (complete || catalogue.entryCount != 0 || catalogue.partial) return true;
+  const bool exists = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS).exists;
+  tellOnStandardError(exists ? catalogueNamed(directory) + " cannot be read"
+                             : directory + " has no ZANTOR.CAT");
+  return false;
+}

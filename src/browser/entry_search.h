@@ -1,0 +1,60 @@
+// Finding an entry by what it holds: the step round the catalogue from the current entry, the two ways an entry matches, and the search N repeats.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The last search made, which N repeats: none yet, a name found with /, or
+// words searched for with S.
+enum class SearchKind { none, name, words };
+struct SearchMemory {
+  SearchKind kind = SearchKind::none;
+  std::string text;  // CP437, as typed
+};
+extern SearchMemory lastSearch;
+void resetLastSearch();
+
+// The first position after `current` up to `count` - 1, then from 0 round to
+// `current` itself, at which `matches` holds; -1 when it holds at none.
+// Positions are places in the order the list shows, which the caller maps
+// to entries.
+template <typename Matches>
+int nextMatchingPosition(int current, int count, Matches&& matches) {
+  for (int n = current + 1; n < count; ++n)
+    if (matches(n)) return n;
+  for (int n = 0; n <= current && n < count; ++n)
+    if (matches(n)) return n;
+  return -1;
+}
+
+// Whether entry n matches the text of a search of that kind.
+// name: its name field begins with the text, or, for a long-named picture,
+// its real file name does. words: its description contains the text, or
+// the real file name of a long-named picture does. ASCII letters match in
+// either case, whatever the locale; every other byte only itself.
+class EntryMatcher {
+ public:
+  EntryMatcher(SearchKind kind, std::string text);
+  ~EntryMatcher();
+  bool operator()(int n);
+
+ private:
+  bool contains(std::string_view line) const;
+  bool blockContains(const char* block) const;
+  struct Names;
+  SearchKind kind_;
+  std::string text_;
+  // The first byte of the text in both cases (the same byte twice when it
+  // is no ASCII letter): where a match can begin.
+  char firstUpper_ = 0, firstLower_ = 0;
+  std::unique_ptr<Names> names_;  // listed at the first long name that needs the directory
+};
+
+// The search of that kind run from the entry after the current one; the
+// found entry becomes current, on its page. No match: the error beep, and
+// the cursor stays. The search is remembered for N.
+void searchAndJump(SearchKind kind, const std::string& text);
+// N: the last search again from the entry after the current one. False
+// when there has been none (N is then a key without a command).
+bool repeatLastSearch();

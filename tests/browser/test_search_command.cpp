@@ -1,0 +1,210 @@
+// S, N and the long names of /: words and real file names searched for round the catalogue from the entry after the current one.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "browser/entry_search.h"
+#include "browser/find_command.h"
+#include "browser/key_loop.h"
+#include "browser/page_list.h"
+#include "builder/entry_line.h"
+#include "catalogue/catalogue_frame.h"
+#include "catalogue/catalogue_store.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/files/long_named_pictures.h"
+#include "support/catalogue_test.h"
+#include "support/screen_reader.h"
+#include "support/table_fixture.h"
+#include "support/turkish_locale.h"
+
+namespace {
+
+constexpr int ERROR_HZ = 3000;
+constexpr unsigned char REVERSE = 0x70;
+
+constexpr char HOLIDAY[] = "holiday_photo_05000.gif";   // in the directory
+constexpr char INSTALL[] = "install_local_python.gif";  // in the directory
+constexpr char GONE[] = "gone_picture_name_long.gif";   // no longer there
+
+// The entry line of a long-named picture as a scan writes it: its alias
+// (base and extension), the facts, and as much of the long name as fits (16
+// characters).
+std::string longNamedLine(const std::string& alias, const std::string& longName) {
+  return withLongNameTail(makeEntryLine(alias.substr(0, alias.find('.'))), longName);
+}
+
+// The alias of each long-named picture in the directory, by its long name.
+std::map<std::string, std::string> aliasesIn(const std::string& directory) {
+  std::vector<LongNamedPicture> pictures;
+  findLongNamedPictures(directory, pictures);
+  std::map<std::string, std::string> aliases;
+  for (const LongNamedPicture& picture : pictures) aliases[picture.longName] = picture.found.name;
+  return aliases;
+}
+
+// Thirty entries over three pages. Entry 0 and 29 both speak of a garden;
+// 1 holds a CP437 e acute; 2, 3 and 28 are long-named; 4 to 27 are PIC01 to
+// PIC24, "About PIC01" and so on.
+std::vector<std::pair<std::string, std::string>> entries(
+    std::map<std::string, std::string> aliases) {
+  // The picture that is gone has an alias no picture of the directory has.
+  aliases[GONE] = "GO~1LM7I.GIF";
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {makeEntryLine("ALPHA"), makeDescriptionLine("A tabby on the garden wall")},
+      {makeEntryLine("CAFE"), makeDescriptionLine("Caf\x82 au lait")},
+      {longNamedLine(aliases.at(HOLIDAY), HOLIDAY), makeDescriptionLine("Beach at noon")},
+      {longNamedLine(aliases.at(INSTALL), INSTALL), makeDescriptionLine("A screenshot")},
+  };
+  for (int n = 1; n <= 24; ++n) {
+    const std::string name = "PIC" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    pairs.emplace_back(makeEntryLine(name), makeDescriptionLine("About " + name));
+  }
+  pairs.emplace_back(longNamedLine(aliases.at(GONE), GONE), makeDescriptionLine("  "));
+  pairs.emplace_back(makeEntryLine("ZEBRA"), makeDescriptionLine("Stripes in the Garden"));
+  return pairs;
+}
+
+class SearchTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    resetLastSearch();
+    writeWholeFile(directory.file(HOLIDAY), "GIF89a");
+    writeWholeFile(directory.file(INSTALL), "GIF89a");
+    fillEntryTable(entries(aliasesIn(directory.path())));
+    drawCatalogueFrame();
+  }
+  void TearDown() override {
+    resetLastSearch();
+    CatalogueTest::TearDown();
+  }
+  void showAt(int current) {
+    catalogue.listCursor = ListCursor{current / 10, current % 10};
+    drawPageList();
+    highlightEntry();
+  }
+  // `typed` as keys; '\x01' stands for Left.
+  void type(const std::string& typed) {
+    for (char key : typed) {
+      if (key == '\x01')
+        keys.addExtended(KEY_LEFT);
+      else
+        keys.add(static_cast<unsigned char>(key));
+    }
+  }
+};
+
+struct SearchCase {
+  const char* name;
+  int from;           // the current entry before the keys
+  std::string typed;  // the keys, up to and including the last Enter or Esc
+  int to;             // the current entry afterwards
+  int beeps;
+};
+
+class SearchCases : public SearchTest, public ::testing::WithParamInterface<SearchCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    ThirtyEntries, SearchCases,
+    ::testing::Values(SearchCase{"WordOnAnotherPage", 0, "SStripes\r", 29, 0},
+                      SearchCase{"CaseDiffersAndLowerCaseKey", 0, "sgARDEN\r", 29, 0},
+                      SearchCase{"WrapsRoundPastTheLast", 29, "Sgarden\r", 0, 0},
+                      SearchCase{"RoundToTheCurrentEntryItself", 29, "SStripes\r", 29, 0},
+                      SearchCase{"RealNameBeyondTheCutTail", 0, "S05000\r", 2, 0},
+                      SearchCase{"GonePictureByItsTail", 0, "Scture_n\r", 28, 0},
+                      SearchCase{"GonePictureBeyondItsTailNotFound", 0, "Sname_long\r", 0, 1},
+                      SearchCase{"AccentedLetterAsItIs", 5, "Scaf\x82 au\r", 1, 0},
+                      SearchCase{"AccentedCapitalIsAnotherCharacter", 5, "Scaf\x90\r", 5, 1},
+                      SearchCase{"NoMatchBeepsAndStays", 14, "Sdog\r", 14, 1},
+                      SearchCase{"EscGivesUp", 3, "SStripes\x1b", 3, 0},
+                      SearchCase{"EmptyInputIsNoSearch", 3, "S\r", 3, 0},
+                      SearchCase{"BackspaceAndLeftErase", 0, "SStrXQ\b\x01ipes\r", 29, 0},
+                      SearchCase{"FindByTheRealNameStart", 0, "/install_loc\r", 3, 0},
+                      SearchCase{"FindStillByTheNameField", 0, "/zeb\r", 29, 0},
+                      SearchCase{"RepeatAfterFind", 0, "/pic\rNn", 6, 0},
+                      SearchCase{"RepeatAfterSearchWraps", 20, "Sgarden\rN", 0, 0},
+                      SearchCase{"RepeatWithoutMatchKeepsTheCursor", 0, "Sstripes\rN", 29, 0},
+                      SearchCase{"RepeatKeepsTheLastSearchNotAGivenUpOne", 0, "Spic2\rSzebra\x1bN",
+                                 24, 0},
+                      SearchCase{"RepeatWithNoSearchIsNoCommand", 5, "N", 5, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SearchCases, PutsTheCursorAndDrawsItsPage) {
+  const SearchCase& c = GetParam();
+  showAt(c.from);
+  type(c.typed);
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(currentEntryNumber(), c.to);
+  EXPECT_EQ(speaker.count(ERROR_HZ), c.beeps);
+  EXPECT_EQ(console.cursorShape, CURSOR_HIDDEN);
+  // The page of the cursor drawn again, its name field alone highlighted,
+  // and no box left over the list.
+  const ListCursor cursor = catalogue.listCursor;
+  EXPECT_EQ(countAttribute(REVERSE), 12);
+  EXPECT_TRUE(attributesAre(3, 3 + 2 * cursor.row, 12, REVERSE)) << screenDump();
+  EXPECT_EQ(screenText(3, 3 + 2 * cursor.row, 12),
+            std::string(currentEntry().entryBlock).substr(0, 12));
+  EXPECT_NE(screenText(20, 10, 1), "\xC9");
+}
+
+// " Search:" in the box, thirty characters echoed after it with the cursor
+// shown, the rest refused.
+TEST_F(SearchTest, EchoesThirtyCharactersAfterSearch) {
+  showAt(0);
+  keys.addText("abcdefghijklmnopqrstuvwxyz0123456789");
+  EXPECT_THROW(searchEntryByWords(), KeysExhausted);  // still reading
+  EXPECT_EQ(screenText(20, 12, 41), "\xBA  Search:abcdefghijklmnopqrstuvwxyz0123\xBA");
+  EXPECT_TRUE(attributesAre(30, 12, 30, 7));
+  EXPECT_EQ(console.cursorShape, CURSOR_NORMAL);
+}
+
+// Under Turkish rules the capital of 'i' is no single byte: the search
+// folds ASCII letters alone, so "STRIPES" still finds "Stripes".
+TEST_F(SearchTest, CaseFoldsByAsciiWhateverTheLocale) {
+  TurkishLocale turkish;
+  ASSERT_TRUE(turkish.active());
+  showAt(0);
+  keys.addText("SSTRIPES IN\r/INSTALL\r");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(currentEntryNumber(), 3);
+  EXPECT_TRUE(speaker.events.empty());
+}
+
+// In a list shown in another order, S and N go through the positions of
+// that order: with the list reversed, the next "garden" after the first
+// position (entry 29) is at the last position (entry 0).
+TEST_F(SearchTest, FollowsTheOrderTheListShows) {
+  catalogue.shownOrder.clear();
+  for (int n = catalogue.entryCount - 1; n >= 0; --n) catalogue.shownOrder.push_back(n);
+  showAt(0);
+  keys.addText("SGarden\r");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(currentPosition(), 29);
+  EXPECT_EQ(shownEntry(currentPosition()), 0);
+  keys.addText("N");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(shownEntry(currentPosition()), 29);
+  EXPECT_TRUE(speaker.events.empty());
+}
+
+// The step round the catalogue is one over positions, so a list shown in
+// another order can step through it the same way.
+TEST(NextMatchingPosition, StepsFromAfterTheCurrentRoundToIt) {
+  const auto even = [](int n) { return n % 2 == 0; };
+  EXPECT_EQ(nextMatchingPosition(0, 5, even), 2);
+  EXPECT_EQ(nextMatchingPosition(4, 5, even), 0);
+  EXPECT_EQ(nextMatchingPosition(3, 5, [](int n) { return n == 3; }), 3);
+  EXPECT_EQ(nextMatchingPosition(2, 5, [](int) { return false; }), -1);
+  EXPECT_EQ(nextMatchingPosition(0, 0, even), -1);
+}
+
+}  // namespace
