@@ -56,6 +56,8 @@ CommandLine readCommandLine(int argc, char** argv) {
     const char* argument = argv[i];
     if (!optionsEnded && std::strcmp(argument, "--") == 0) {
       optionsEnded = true;
+    } else if (!optionsEnded && std::strcmp(argument, "--no-preview") == 0) {
+      line.preview = false;
     } else if (!optionsEnded && isOption(argument)) {
       if (decided) continue;
       const char* directory = line.directory;

@@ -1,6 +1,8 @@
 // ZANTOR's run: the command line, the terminal, the browser and the exit steps.
 #include "app/startup.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -14,12 +16,14 @@
 #include "app/termination.h"
 #include "app/unattended_build.h"
 #include "app/usage_text.h"
+#include "browser/picture_pane.h"
 #include "browser/stage_messages.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/line_input.h"
 #include "platform/files/dos_files.h"
+#include "platform/pictures/picture_terminal.h"
 #include "platform/system/signals.h"
 #include "platform/system/standard_streams.h"
 #include "platform/terminal/terminal.h"
@@ -58,6 +62,7 @@ int runOnTerminal(const char* directory) {
     return EXIT_NO_TERMINAL;
   }
   installSignalHandlers();
+  openPictureTerminal();
   setTerminationHandler(endOnTermination);
   // A paste where keys are read is dropped with the error beep.
   setPasteRefusal(errorBeep);
@@ -66,9 +71,11 @@ int runOnTerminal(const char* directory) {
   try {
     runProgram(directory);
   } catch (const std::bad_alloc&) {
+    closePictureTerminal();
     endOutOfMemory();
     return EXIT_OUT_OF_MEMORY;
   }
+  closePictureTerminal();
   closeTerminal();
   return 0;
 }
@@ -113,5 +120,8 @@ int runZantor(int argc, char** argv) {
     case CommandLineAction::run:
       break;
   }
+  const char* preview = std::getenv("ZANTOR_PREVIEW");
+  if (!line.preview || (preview != nullptr && std::strcmp(preview, "off") == 0))
+    setPaneWanted(false);
   return runOnTerminal(line.directory);
 }

@@ -4,6 +4,7 @@
 #include "app/rescue_file.h"
 #include "platform/console/console.h"
 #include "platform/files/dos_files.h"
+#include "platform/pictures/picture_terminal.h"
 #include "platform/system/child_groups.h"
 #include "platform/system/process.h"
 #include "platform/terminal/terminal.h"
@@ -16,6 +17,7 @@ void endOnTermination(int signal) {
   // terminal is given back.
   finishEndingChildGroups();
   leaveTextMode();
+  closePictureTerminal();
   closeTerminal();
   endProcessBySignal(signal);
 }

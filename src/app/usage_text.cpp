@@ -13,7 +13,7 @@ void printUsageText() {
       "\n"
       "ZANTOR keeps a catalogue of the GIF pictures in the directory DIR (the\n"
       "current directory when DIR is left out) to browse in a terminal of 80x24 or\n"
-      "more, describe each picture, and show marked ones through a viewer.\n"
+      "more, describe each picture, and show marked ones, itself or by a viewer.\n"
       "\n"
       "Files: ZANTOR.CAT, the catalogue (CP437 text, CR LF line ends), ZANTOR.TMP,\n"
       "its backup copy, and ZANTOR.SAV, unsaved descriptions of a run ended from\n"
@@ -24,12 +24,12 @@ void printUsageText() {
       "name, S by its description, N again; O orders the list (name, date, size);\n"
       "Space marks; Enter shows the current and marked pictures; E describes; W saves;\n"
       "B builds anew; P prints; ? or F1 lists every key; Ctrl-Z suspends; Esc, q end.\n"
-      "\n"
       "Options: --list prints the catalogue as tab-separated UTF-8 lines, --json as\n"
       "JSON Lines; --build builds it anew, descriptions kept, as B answered Y does;\n"
       "--html writes a web page (zantor --html pics > pics/index.html). They open no\n"
       "terminal and ask nothing. -h, --help prints this text, --version the version,\n"
       "/? the short help text. The first option decides; \"--\" ends them.\n"
+      "--no-preview (or ZANTOR_PREVIEW=off): no picture beside the list.\n"
       "The manual: man zantor (share/man/man1/zantor.1 where ZANTOR is installed).\n");
 }
 

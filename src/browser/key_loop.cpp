@@ -8,6 +8,7 @@
 #include "browser/list_order.h"
 #include "browser/outside_commands.h"
 #include "browser/page_list.h"
+#include "browser/picture_pane.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/saving.h"
 #include "platform/console/console.h"
@@ -253,6 +254,6 @@ Next runKey(int code) {
 }  // namespace
 
 void runKeyLoop() {
-  while (runKey(readKeyOrMouse()) != Next::leave) {
+  while (runKey(readKeyBesidePane()) != Next::leave) {
   }
 }

@@ -2,7 +2,9 @@
 #include "browser/view_command.h"
 
 #include <string>
+#include <vector>
 
+#include "browser/picture_viewer.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
@@ -12,6 +14,7 @@
 #include "platform/files/picture_folder.h"
 #include "platform/files/picture_names.h"
 #include "platform/shell/command_interpreter.h"
+#include "platform/text/shown_path.h"
 #include "screen/message_box.h"
 
 namespace {
@@ -71,6 +74,40 @@ bool viewPicture(int n, PictureNames& names) {
 
 }  // namespace
 
+EntryPicture entryPicture(int n, PictureNames& names) {
+  char field[NAME_FIELD];
+  copyFromBlock(entryAt(n).entryBlock, field, NAME_FIELD);
+  EntryPicture picture;
+  picture.fieldName = fieldName(field);
+  if (namesAPicture(field)) picture.nameOnDisk = names.nameOnDisk(picture.fieldName);
+  if (!picture.nameOnDisk.empty()) picture.path = picturePath(picture.nameOnDisk);
+  return picture;
+}
+
+namespace {
+
+// Without a batch file, the program's own viewer shows the marked
+// pictures, in catalogue order, then the marks are cleared as after the
+// batch file.
+void viewPicturesItself() {
+  PictureNames names(programFrame.pictureDirectory);
+  std::vector<ViewedPicture> pictures;
+  for (int n = 0; n < catalogue.entryCount; ++n) {
+    if (catalogue.markTable[n] == MARKED) {
+      const EntryPicture found = entryPicture(n, names);
+      ViewedPicture picture;
+      picture.name = shownPath(found.nameOnDisk.empty() ? found.fieldName : found.nameOnDisk);
+      picture.path = found.path;
+      pictures.push_back(picture);
+    }
+    catalogue.markTable[n] = UNMARKED;
+  }
+  showPictures(pictures);
+  drawCatalogueFrame();
+}
+
+}  // namespace
+
 bool viewMarkedPictures() {
   // Without a batch file that may be run no picture can be shown: that is
   // said once, and the marks stay for when there is one.
@@ -78,6 +115,12 @@ bool viewMarkedPictures() {
     case BatchFileState::usable:
       break;
     case BatchFileState::missing:
+      // Without one, the program's own viewer where the terminal can show
+      // pictures.
+      if (canShowPictures()) {
+        viewPicturesItself();
+        return true;
+      }
       messageCannotFindViewer();
       return false;
     case BatchFileState::refused:

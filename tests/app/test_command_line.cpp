@@ -140,6 +140,13 @@ TEST(CommandLine, OptionsOperandsAndTheHelpTextWithoutATerminal) {
       {{"/?"}, HELP_TEXT, "", 0},
       {{"/?", "--foo", "pics"}, HELP_TEXT, "", 0},
       {{"/?", "--version"}, HELP_TEXT, "", 0},
+      // --no-preview decides nothing: the rest of the line does.
+      {{"--no-preview"}, "", NO_TERMINAL, 1},
+      {{"--no-preview", "pics"}, "", NO_TERMINAL, 1},
+      {{"--no-preview", "--version"}, "zantor 1.0\n", "", 0},
+      {{"--no-preview", "--foo"}, "", unknownOption("--foo"), 2},
+      {{"--no-preview=x"}, "", unknownOption("--no-preview=x"), 2},
+      {{"--", "--no-preview"}, "", NO_TERMINAL, 1},
   };
   ScratchDirectory usageRun;
   const std::string usage = runWithArguments(usageRun, {"--help"}).standardOutput;

@@ -93,13 +93,15 @@ TEST(CommandsEndToEnd, EnterShowsTheMarkedPicturesThroughTheViewerBatchFile) {
   endZantor(tmux);
 }
 
-// No ZANTORV.BAT in the current directory or on PATH: Enter says so once,
-// with its key wait, and nothing was shown, so the marks stay.
+// No ZANTORV.BAT in the current directory or on PATH, and pictures turned
+// off: Enter says so once, with its key wait, and nothing was shown, so the
+// marks stay.
 TEST(CommandsEndToEnd, EnterWithoutZantorvBatSaysSoOnceAndKeepsTheMarks) {
   TmuxSession tmux;
   makePictureDirectory(tmux, 4);
   ASSERT_EQ(mkdir(tmux.path("bin").c_str(), 0777), 0);
-  tmux.start("PATH=" + TmuxSession::shellQuote(tmux.path("bin")) + "; export PATH; " +
+  tmux.start("PATH=" + TmuxSession::shellQuote(tmux.path("bin")) +
+             "; ZANTOR_GRAPHICS=none; export PATH ZANTOR_GRAPHICS; " +
              TmuxSession::zantorCommand({tmux.path("pics")}));
   ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
   tmux.sendKeys({"Down", "Space", "Down", "Space", "Down", "Enter"});

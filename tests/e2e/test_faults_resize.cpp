@@ -35,10 +35,13 @@ bool onlyTheSizeNotice(const std::string& screen) {
 
 // zantor on "pics" holding a hand-made catalogue of 25 pairs, browsed to
 // page 1, row 3, with a mark on that entry.
-void startBrowsing(TmuxSession& tmux) {
+// `preview`: false turns the picture beside the list off, which a terminal
+// of 100 columns or more would show.
+void startBrowsing(TmuxSession& tmux, bool preview = true) {
   ASSERT_EQ(mkdir(tmux.path("pics").c_str(), 0777), 0);
   tmux.writeFile("pics/ZANTOR.CAT", catalogueText(25));
-  tmux.start(TmuxSession::zantorCommand({tmux.path("pics")}));
+  tmux.start(std::string(preview ? "" : "ZANTOR_PREVIEW=off; export ZANTOR_PREVIEW; ") +
+             TmuxSession::zantorCommand({tmux.path("pics")}));
   ASSERT_TRUE(tmux.waitForText("PIC00000 GIF")) << tmux.capture();
   tmux.sendKeys({"PageDown", "Down", "Down", "Down", "Space"});
   ASSERT_TRUE(tmux.waitForText("\u221a PIC00013 GIF")) << tmux.capture();
@@ -73,9 +76,11 @@ TEST(ResizeEndToEnd, SmallTerminalWhileBrowsingShowsTheNoticeThenTheSameScreen) 
 
 // A terminal larger than 80x25 shows the screen in its top-left corner and
 // nothing anywhere else: the same rows as at 80x25.
+// With the pane beside the list off (its own place is tested with the
+// pictures), a large terminal shows the screen at the top-left alone.
 TEST(ResizeEndToEnd, LargeTerminalShowsTheScreenAtTheTopLeft) {
   TmuxSession tmux(TmuxSession::Options{200, 60});
-  startBrowsing(tmux);
+  startBrowsing(tmux, false);
   // The capture cuts the empty rows at the bottom.
   const std::vector<std::string> large = linesOf(tmux.capture());
   ASSERT_GE(large.size(), 25u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gif_encoder.h"
 #include "gif_fixture.h"
 
 namespace {
@@ -174,6 +175,48 @@ void keyDecoderSeeds() {
 
 }  // namespace
 
+// The first byte picks the protocol and the cells; the rest is the picture.
+void pictureSeeds() {
+  const auto picture = [](const std::string& name, unsigned char pick, const std::string& bytes) {
+    seed("picture", name, std::string(1, static_cast<char>(pick)) + bytes);
+  };
+  picture("halves_symbols", 0x40, twoHalvesGif(16, 8, 0xFF0000, 0x0000FF));
+  picture("halves_kitty", 0x41, twoHalvesGif(16, 8, 0xFF0000, 0x0000FF));
+  picture("halves_sixel", 0x52, twoHalvesGif(16, 8, 0xFF0000, 0x0000FF));
+  picture("halves_iterm", 0x63, twoHalvesGif(16, 8, 0xFF0000, 0x0000FF));
+
+  GifPicture frames;
+  frames.width = 6;
+  frames.height = 5;
+  frames.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  frames.loops = 2;
+  GifImage first = filledImage(6, 5, 0);
+  first.delayCs = 3;
+  GifImage second = filledImage(3, 3, 1);
+  second.left = 2;
+  second.top = 1;
+  second.transparent = 1;
+  second.disposal = 2;
+  GifImage third = filledImage(4, 4, 2);
+  third.left = 4;  // partly off the screen
+  third.top = 3;
+  third.disposal = 3;
+  third.interlaced = true;
+  third.localTable = {0x123456, 0x654321, 0xABCDEF};
+  frames.images = {first, second, third};
+  const std::string animation = encodeGif(frames);
+  picture("animation_symbols_256", 0x24, animation);
+  picture("animation_kitty", 0x35, animation);
+  picture("animation_cut", 0x26, animation.substr(0, animation.size() - 12));
+
+  GifPicture huge;
+  huge.width = 65535;
+  huge.height = 65535;
+  huge.globalTable = {0, 0xFFFFFF};
+  huge.images = {filledImage(1, 1, 1)};
+  picture("huge_screen", 0x01, encodeGif(huge));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_make_seeds CORPUS_DIRECTORY\n");
@@ -184,5 +227,6 @@ int main(int argc, char** argv) {
   catalogueSeeds();
   keyLoopSeeds();
   keyDecoderSeeds();
+  pictureSeeds();
   return 0;
 }

@@ -18,6 +18,15 @@ class Display {
   // The next flush draws every cell, not only those the model changed: after
   // a child process, the terminal may show what the child wrote on it.
   virtual void drawAnew() {}
+  // How many times the whole terminal has been drawn anew: whatever was
+  // drawn beside the model (a picture) is gone each time.
+  virtual unsigned long wholeDraws() const { return 0; }
+  // While kept, nothing the display writes clears past the model's cells,
+  // so what is drawn right of or below it stays.
+  virtual void keepBeyondModel(bool kept) { (void)kept; }
+  // False while the terminal shows something else than the model (the
+  // size notice of a terminal too small).
+  virtual bool showingModel() const { return true; }
 };
 
 // Null restores the default, which shows nothing.

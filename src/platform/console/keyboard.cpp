@@ -58,4 +58,12 @@ int readKey() { return readKeyCode(false); }
 
 int readKeyOrMouse() { return readKeyCode(true); }
 
+bool keyWithin(int waitMs) {
+  display().flush(console);
+  runPendingTermination();
+  const bool key = currentKeys->keyWithin(waitMs);
+  runPendingTermination();
+  return key;
+}
+
 void setPasteRefusal(void (*refusal)()) { pasteRefusal = refusal; }

@@ -36,6 +36,14 @@ class KeySource {
   // Waits for and returns the next code: 0 to 255, a paste's marker, or a
   // mouse code.
   virtual int nextKey() = 0;
+  // Waits at most `waitMs` for a key to be there to read; true when one is
+  // (or something the next read acts on: a lost terminal). Runs pending
+  // terminations and stops as the key read does. The default: a key is
+  // always there.
+  virtual bool keyWithin(int waitMs) {
+    (void)waitMs;
+    return true;
+  }
 };
 
 // What a key read throws when no key source is installed (the default has no
@@ -55,6 +63,9 @@ int readKeyOrMouse();
 // The same, but a paste comes as it is: PASTE_BEGIN, its characters (read
 // without a flush between them), PASTE_END. For line input, which types it.
 int readInputCode();
+// Flushes the display, then waits at most `waitMs` for a key (as
+// KeySource::keyWithin); the key stays to be read.
+bool keyWithin(int waitMs);
 // What a dropped paste gets (the browser's error beep); null: nothing.
 void setPasteRefusal(void (*refusal)());
 

@@ -25,6 +25,7 @@ struct SignalState {
   TerminationHandler handler = nullptr;
   void (*lastStep)() = nullptr;
   void (*suspendStep)() = nullptr;
+  unsigned long suspends = 0;  // stops run since the start
 };
 
 SignalState signalState;
@@ -138,8 +139,13 @@ void requestSuspend() { signalState.suspend = 1; }
 void runPendingSuspend() {
   if (signalState.suspend == 0 || signalState.ending) return;
   signalState.suspend = 0;
-  if (signalState.suspendStep != nullptr) signalState.suspendStep();
+  if (signalState.suspendStep != nullptr) {
+    signalState.suspendStep();
+    ++signalState.suspends;
+  }
 }
+
+unsigned long suspendCount() { return signalState.suspends; }
 
 void setSuspendStep(void (*step)()) { signalState.suspendStep = step; }
 

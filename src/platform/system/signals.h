@@ -59,6 +59,9 @@ void runPendingSuspend();
 // The step gives the terminal back, stops the process and takes the
 // terminal again once it is continued; the open terminal sets its own.
 void setSuspendStep(void (*step)());
+// How many stops have run: whoever drew outside the screen model draws again
+// after one.
+unsigned long suspendCount();
 // Forgets every noted signal, the handler and a running ending (tests).
 void resetSignals();
 

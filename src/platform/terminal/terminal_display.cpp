@@ -22,6 +22,7 @@
 #include "platform/system/monotonic_clock.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/detail/job_stop.h"
+#include "platform/terminal/detail/line_clears.h"
 #include "platform/terminal/detail/terminal_output.h"
 #include "platform/terminal/detail/terminal_setup.h"
 #include "platform/terminal/screen_geometry.h"
@@ -105,6 +106,7 @@ bool TerminalDisplay::start() {
   }
   if (screen_ == nullptr) return false;
   set_term(screen_);
+  if (keptBeyondModel_) allowLineClears(false);
   // Keys are read from the descriptor itself, not through ncurses; these
   // tell ncurses the modes the program sets (programModes).
   raw();
@@ -297,6 +299,7 @@ void TerminalDisplay::drawCell(int row, int column, const ScreenCell& cell) {
 }
 
 void TerminalDisplay::drawWholeModel() {
+  ++wholeDraws_;
   sendHeldReset();
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -305,6 +308,7 @@ void TerminalDisplay::drawWholeModel() {
 }
 
 void TerminalDisplay::showSizeNotice() {
+  if (shownValid_) ++wholeDraws_;
   sendHeldReset();
   werase(stdscr);
   mvaddnstr(0, 0, SIZE_NOTICE_TEXT, COLS);
@@ -365,6 +369,11 @@ void TerminalDisplay::workTick(const ConsoleState& model) {
 void TerminalDisplay::drawAnew() {
   // Entering full-screen mode draws everything anyway.
   if (fullScreen_) drawWholeModel();
+}
+
+void TerminalDisplay::keepBeyondModel(bool kept) {
+  keptBeyondModel_ = kept;
+  if (screen_ != nullptr) allowLineClears(!kept);
 }
 
 void TerminalDisplay::ringBell() {

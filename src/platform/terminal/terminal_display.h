@@ -31,6 +31,9 @@ class TerminalDisplay : public Display {
   void flush(const ConsoleState& model) override;
   void workTick(const ConsoleState& model) override;
   void drawAnew() override;
+  unsigned long wholeDraws() const override { return wholeDraws_; }
+  void keepBeyondModel(bool kept) override;
+  bool showingModel() const override { return fullScreen_ && !sizeNotice_; }
 
   // Stops the process as a shell's job: the terminal given back as on
   // leaving full-screen mode (not cleared) while it is stopped; once it is
@@ -89,4 +92,6 @@ class TerminalDisplay : public Display {
   bool shownValid_ = false;
   int shownCursorShape_ = -1;
   long long lastFlushMs_ = 0;
+  unsigned long wholeDraws_ = 0;
+  bool keptBeyondModel_ = false;
 };

@@ -41,6 +41,20 @@ bool TerminalKeys::readAvailable() {
   return true;
 }
 
+bool TerminalKeys::keyWithin(int waitMs) {
+  const long long until = monotonicMilliseconds() + waitMs;
+  for (;;) {
+    runPendingTermination();
+    if (!decoder_.waiting()) runPendingSuspend();
+    if (!codes_.empty() || decoder_.waiting()) return true;
+    const long long left = until - monotonicMilliseconds();
+    if (left <= 0) return false;
+    if (waitOnDescriptorOrSignal(descriptor_, POLLIN, static_cast<int>(left)) != 0 &&
+        !readAvailable())
+      return true;  // the key read finds the terminal gone
+  }
+}
+
 bool TerminalKeys::placeMouse(int& code) {
   MouseEvent event = mouseEventOf(code);
   if (display_ != nullptr) {

@@ -3,6 +3,8 @@
 
 #include <poll.h>
 
+#include <cstring>
+
 #include "platform/system/descriptor_write.h"
 #include "platform/system/monotonic_clock.h"
 #include "platform/system/signals.h"
@@ -13,6 +15,7 @@ namespace {
 constexpr long long ENDING_WRITE_MS = 500;
 
 long long endingWriteDeadline = 0;
+const char* openSequenceEnd = nullptr;
 
 // While the terminal takes nothing: sleeps until it does or a signal comes.
 // A pending termination is acted on; within the ending itself, false once
@@ -32,8 +35,15 @@ bool waitForTerminal(int descriptor) {
 
 }  // namespace
 
+void setOpenSequenceEnd(const char* end) { openSequenceEnd = end; }
+
 void writeToTerminal(int descriptor, const char* bytes, std::size_t count) {
   WriteWays ways;
   ways.waitForRoom = [descriptor](std::size_t) { return waitForTerminal(descriptor); };
+  if (terminationEnding() && openSequenceEnd != nullptr) {
+    const char* end = openSequenceEnd;
+    openSequenceEnd = nullptr;
+    writeAllBytes(descriptor, end, std::strlen(end), ways);
+  }
   writeAllBytes(descriptor, bytes, count, ways);
 }
