@@ -87,12 +87,13 @@ EntryPicture entryPicture(int n, PictureNames& names) {
 namespace {
 
 // Without a batch file, the program's own viewer shows the marked
-// pictures, in catalogue order, then the marks are cleared as after the
-// batch file.
+// pictures, in the order the list shows them, then the marks are cleared
+// as after the batch file.
 void viewPicturesItself() {
   PictureNames names(programFrame.pictureDirectory);
   std::vector<ViewedPicture> pictures;
-  for (int n = 0; n < catalogue.entryCount; ++n) {
+  for (int p = 0; p < catalogue.entryCount; ++p) {
+    const int n = shownEntry(p);
     if (catalogue.markTable[n] == MARKED) {
       const EntryPicture found = entryPicture(n, names);
       ViewedPicture picture;

@@ -126,6 +126,30 @@ TEST_F(PictureViewerTest, MarkedPicturesComeInCatalogueOrderAndEscEndsTheRun) {
   expectNoMarks();
 }
 
+// In an order other than the file's (the list by name, say), the marked
+// pictures come in the order the list shows them.
+TEST_F(PictureViewerTest, MarkedPicturesComeInTheOrderTheListShows) {
+  for (const char* name : {"A.GIF", "B.GIF", "C.GIF", "D.GIF"})
+    place(name, twoHalvesGif(8, 8, RED, BLUE));
+  entries({"A", "B", "C", "D"});
+  catalogue.shownOrder = {3, 1, 2, 0};
+  terminal.size.cells = CellArea{100, 30};
+  catalogue.markTable[0] = MARKED;
+  catalogue.markTable[2] = MARKED;
+  catalogue.markTable[3] = MARKED;
+  DrawnKeys keys(terminal);
+  keys.add(1, ' ');
+  keys.add(2, ' ');
+  keys.add(3, KEY_ESC);
+  EXPECT_TRUE(viewMarkedPictures());
+  const std::vector<std::string> rows = terminal.nameRows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NE(rows[0].find("D.GIF  1/3"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[1].find("C.GIF  2/3"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find("A.GIF  3/3"), std::string::npos) << rows[2];
+  expectNoMarks();
+}
+
 TEST_F(PictureViewerTest, AnAnimationPlaysItsFramesWithTheirDelaysAndItsLoops) {
   GifPicture animation;
   animation.width = 8;
