@@ -89,7 +89,7 @@ std::vector<uint8_t> interlace(const std::vector<uint8_t>& pixels, int width, in
   return out;
 }
 
-struct Spec {
+struct Recipe {
   std::string name;
   int width, height;
   Pattern pattern;
@@ -100,32 +100,32 @@ struct Spec {
   int frames = 1;  // more than one: animated, looping, 0.2 s a frame
 };
 
-std::string encode(const Spec& spec) {
-  const int colours = 1 << spec.palette.bits;
-  const unsigned char tableBits = static_cast<unsigned char>(spec.palette.bits - 1);
-  const bool animated = spec.frames > 1;
-  std::string out = (spec.version89 || animated) ? "GIF89a" : "GIF87a";
-  out += word(spec.width) + word(spec.height);
+std::string encode(const Recipe& recipe) {
+  const int colours = 1 << recipe.palette.bits;
+  const unsigned char tableBits = static_cast<unsigned char>(recipe.palette.bits - 1);
+  const bool animated = recipe.frames > 1;
+  std::string out = (recipe.version89 || animated) ? "GIF89a" : "GIF87a";
+  out += word(recipe.width) + word(recipe.height);
   // The table size stands in the screen descriptor even without a global
   // table, as many writers leave it.
-  out += static_cast<char>((spec.localTable ? 0x70 : 0xF0) | tableBits);
+  out += static_cast<char>((recipe.localTable ? 0x70 : 0xF0) | tableBits);
   out += '\0';  // background colour
   out += '\0';  // aspect ratio
-  if (!spec.localTable) out += spec.palette.rgb;
+  if (!recipe.localTable) out += recipe.palette.rgb;
   if (animated) {
     // Loops for good: NETSCAPE2.0, loop count 0.
     out += gif_fixture::applicationExtension("NETSCAPE2.0", std::string("\x01\x00\x00", 3));
   }
-  for (int frame = 0; frame < spec.frames; ++frame) {
+  for (int frame = 0; frame < recipe.frames; ++frame) {
     if (animated) out += gif_fixture::graphicControlExtension(20);
-    unsigned char packed = spec.interlaced ? 0x40 : 0;
-    if (spec.localTable) packed |= 0x80 | tableBits;
-    out += gif_fixture::imageDescriptor(0, 0, static_cast<uint16_t>(spec.width),
-                                        static_cast<uint16_t>(spec.height), packed);
-    if (spec.localTable) out += spec.palette.rgb;
-    std::vector<uint8_t> pixels = draw(spec.pattern, spec.width, spec.height, colours, frame);
-    if (spec.interlaced) pixels = interlace(pixels, spec.width, spec.height);
-    out += lzwImageData(pixels, spec.palette.bits < 2 ? 2 : spec.palette.bits);
+    unsigned char packed = recipe.interlaced ? 0x40 : 0;
+    if (recipe.localTable) packed |= 0x80 | tableBits;
+    out += gif_fixture::imageDescriptor(0, 0, static_cast<uint16_t>(recipe.width),
+                                        static_cast<uint16_t>(recipe.height), packed);
+    if (recipe.localTable) out += recipe.palette.rgb;
+    std::vector<uint8_t> pixels = draw(recipe.pattern, recipe.width, recipe.height, colours, frame);
+    if (recipe.interlaced) pixels = interlace(pixels, recipe.width, recipe.height);
+    out += lzwImageData(pixels, recipe.palette.bits < 2 ? 2 : recipe.palette.bits);
   }
   out += ';';
   return out;
@@ -200,8 +200,8 @@ int bouncingBall(int x, int y, int w, int h, int frame) {
   return y > h * 0.92 ? 8 : 1;
 }
 
-const std::vector<Spec>& specs() {
-  static const std::vector<Spec> all = {
+const std::vector<Recipe>& recipes() {
+  static const std::vector<Recipe> all = {
       {"CAT.GIF", 64, 48, catFace, pcColours()},
       {"DOG.GIF", 64, 48, dog, pcColours(), true},
       {"CHECKER.GIF", 48, 48, checker, pcColours(), false, true},
@@ -259,6 +259,6 @@ std::string lzwImageData(const std::vector<uint8_t>& pixels, int minCodeSize) {
 
 std::vector<ExamplePicture> examplePictures() {
   std::vector<ExamplePicture> pictures;
-  for (const Spec& spec : specs()) pictures.push_back({spec.name, encode(spec)});
+  for (const Recipe& recipe : recipes()) pictures.push_back({recipe.name, encode(recipe)});
   return pictures;
 }
