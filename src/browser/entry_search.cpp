@@ -1,6 +1,7 @@
 // Searching the entries from the one after the current one round to it, by name or by words.
 #include "browser/entry_search.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -17,10 +18,6 @@ SearchMemory lastSearch;
 void resetLastSearch() { lastSearch = SearchMemory{}; }
 
 namespace {
-
-// The entry line of a picture with a DOS name ends with its time in column
-// 60; only a longer one can hold a long name after it.
-constexpr std::size_t DOS_NAMED_LINE = 60;
 
 bool sameByte(char a, char b) { return asciiUpper(a) == asciiUpper(b); }
 
@@ -74,14 +71,20 @@ bool EntryMatcher::blockContains(const char* block) const {
   const char upper = firstUpper_, lower = firstLower_;
   const char* const text = text_.data();
   const std::size_t size = text_.size();
-  // strnlen reads the block's cache lines at once; a byte loop would wait
-  // for each in turn, and a large catalogue's blocks are rarely in cache.
+  // strnlen and memchr read the block's bytes many at a time; a byte loop
+  // would compare each in turn, and a large catalogue's blocks are rarely in
+  // cache.
   const char* const end = block + strnlen(block, LINE_SIZE);
-  for (const char* at = block; at < end; ++at) {
-    if (*at != upper && *at != lower) continue;
+  for (const char* at = block; at < end;) {
+    const std::size_t left = static_cast<std::size_t>(end - at);
+    const char* up = static_cast<const char*>(std::memchr(at, upper, left));
+    const char* low = lower == upper ? up : static_cast<const char*>(std::memchr(at, lower, left));
+    const char* start = up == nullptr ? low : low == nullptr ? up : std::min(up, low);
+    if (start == nullptr) return false;
     std::size_t k = 1;
-    while (k < size && at + k < end && sameByte(at[k], text[k])) ++k;
+    while (k < size && start + k < end && sameByte(start[k], text[k])) ++k;
     if (k == size) return true;
+    at = start + 1;
   }
   return false;
 }
@@ -99,11 +102,10 @@ bool EntryMatcher::operator()(int n) {
   if (kind_ == SearchKind::name && blockBegins(block, text_)) return true;
   // A typed text holds no line end, so no match runs into the line's own.
   if (kind_ == SearchKind::words && blockContains(entry.descriptionBlock)) return true;
-  // A line no longer than a DOS-named picture's has its line end, or its
-  // terminating zero, at or before this column; past the zero a block may
-  // hold bytes of an earlier line, which only lead to the reading below.
-  const char atEnd = block[DOS_NAMED_LINE];
-  if (atEnd == '\0' || atEnd == '\n') return false;
+  // Only a line longer than a DOS-named picture's can carry a long name;
+  // the store knows which, so a search of the descriptions reads no line
+  // it need not.
+  if (!entryLineIsLong(n)) return false;
   const EntryFields fields = readEntryFields(blockLine(block));
   if (fields.longName.empty()) return false;
   if (names_ == nullptr) names_ = std::make_unique<Names>();

@@ -79,6 +79,7 @@ int loadCatalogue() {
   // one has the whole heap.
   catalogue.entryTable.clear();
   catalogue.markTable.clear();
+  catalogue.longLine.clear();
   catalogue.shownOrder.clear();  // the browser orders the new table again
   catalogue.entryCount = 0;
   catalogue.unsavedEdits = false;

@@ -7,19 +7,45 @@
 
 CatalogueStore catalogue;
 
+namespace {
+
+// The line of a DOS-named picture ends with its time in column 60; only a
+// longer one can hold a long name after it. Past a line's end or its zero a
+// block may hold bytes of an earlier line, which a reader takes no further.
+constexpr std::size_t DOS_NAMED_LINE = 60;
+
+bool blockLineIsLong(const char* block) {
+  if (block == nullptr) return false;
+  const char atEnd = block[DOS_NAMED_LINE];
+  return atEnd != '\0' && atEnd != '\n';
+}
+
+}  // namespace
+
 // The entries give their blocks back as they are replaced.
 void resetCatalogueStore() { catalogue = CatalogueStore{}; }
 
 bool appendEntry(CatalogueEntry&& entry) {
   // Room in both tables first, so that they never differ in length.
-  if (!makeRoom(catalogue.entryTable) || !makeRoom(catalogue.markTable)) return false;
+  if (!makeRoom(catalogue.entryTable) || !makeRoom(catalogue.markTable) ||
+      !makeRoom(catalogue.longLine))
+    return false;
+  const bool longLine = blockLineIsLong(entry.entryBlock);
   catalogue.entryTable.push_back(std::move(entry));
   catalogue.markTable.push_back(UNMARKED);
+  catalogue.longLine.push_back(longLine ? 1 : 0);
   catalogue.entryCount = static_cast<int32_t>(catalogue.entryTable.size());
   return true;
 }
 
 CatalogueEntry& entryAt(int n) { return catalogue.entryTable[static_cast<std::size_t>(n)]; }
+
+bool entryLineIsLong(int n) {
+  const std::size_t cell = static_cast<std::size_t>(n);
+  // A table filled other than by appendEntry (some tests) has no such byte.
+  if (cell < catalogue.longLine.size()) return catalogue.longLine[cell] != 0;
+  return blockLineIsLong(entryAt(n).entryBlock);
+}
 
 namespace {
 

@@ -37,6 +37,10 @@ struct CatalogueStore {
   std::vector<CatalogueEntry> entryTable;
   // One mark byte per cell of the table.
   std::vector<unsigned char> markTable;
+  // Per cell: 1 when its entry line reaches past the 60 columns of a DOS
+  // name's line, so it may carry a long name. A search of the descriptions
+  // reads this instead of every entry line.
+  std::vector<unsigned char> longLine;
   int32_t entryCount = 0;
   // The ListCursor designates a position of the list, not an entry: position
   // p (page p / 10, row p % 10) shows entry shownOrder[p]. Empty, or left
@@ -80,6 +84,8 @@ void resetCatalogueStore();
 bool appendEntry(CatalogueEntry&& entry);
 // The entry of number n (page n / 10, row n % 10), a cell of the table.
 CatalogueEntry& entryAt(int n);
+// Whether entry n's line reaches past column 60 (and so may carry a long name).
+bool entryLineIsLong(int n);
 // The number of the entry that position `position` of the list shows.
 int shownEntry(int position);
 // The position of the list that shows entry `n`.
