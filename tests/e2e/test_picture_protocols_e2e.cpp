@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/base64_text.h"
 #include "support/gif_encoder.h"
 #include "support/scratch_directory.h"
 
@@ -103,25 +104,6 @@ class PtyRun {
   pid_t pid_ = -1;
   bool ended_ = false;
 };
-
-std::string decodeBase64(const std::string& text) {
-  static const std::string alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (char c : text) {
-    const std::size_t value = alphabet.find(c);
-    if (value == std::string::npos) continue;
-    buffer = (buffer << 6) | static_cast<unsigned>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((buffer >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
 
 int keyValue(const std::string& keys, const std::string& key) {
   const std::size_t at = ("," + keys).find("," + key + "=");

@@ -8,6 +8,7 @@
 #include "platform/pictures/gif_frames.h"
 #include "platform/pictures/graphics_choice.h"
 #include "platform/pictures/picture_drawing.h"
+#include "support/base64_text.h"
 #include "support/gif_encoder.h"
 
 namespace {
@@ -35,25 +36,6 @@ Drawn draw(GraphicsProtocol protocol, SymbolColours colours = SymbolColours::tru
   request.graphics = GraphicsChoice{protocol, colours};
   drawn.bytes = drawPicture(request);
   return drawn;
-}
-
-std::string decodeBase64(const std::string& text) {
-  static const std::string alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (char c : text) {
-    const std::size_t value = alphabet.find(c);
-    if (value == std::string::npos) continue;  // padding
-    buffer = (buffer << 6) | static_cast<unsigned>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((buffer >> bits) & 0xFF);
-    }
-  }
-  return out;
 }
 
 TEST(PictureDrawing, FitKeepsProportionsWithinTheArea) {
