@@ -15,10 +15,16 @@ struct WorkerPools {
   int startsAllowed = -1;  // the seam: negative, every start is tried
 };
 
-WorkerPools workerPools;
+// Never destroyed: a pool held by an object that ends with the program
+// (the picture pane's job) is stopped by that object's destructor, which
+// may run after this file's objects have ended.
+WorkerPools& pools() {
+  static WorkerPools* const list = new WorkerPools;
+  return *list;
+}
 
 void forget(WorkerPool* pool) {
-  auto& running = workerPools.running;
+  auto& running = pools().running;
   running.erase(std::remove(running.begin(), running.end(), pool), running.end());
 }
 
@@ -38,18 +44,18 @@ int WorkerPool::start(int count) {
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   int made = 0;
   for (; made < count; ++made) {
-    if (workerPools.startsAllowed == 0) break;
+    if (pools().startsAllowed == 0) break;
     try {
       threads_.emplace_back(body_);
     } catch (const std::system_error&) {
       break;
     }
-    if (workerPools.startsAllowed > 0) --workerPools.startsAllowed;
+    if (pools().startsAllowed > 0) --pools().startsAllowed;
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (!threads_.empty() && std::find(workerPools.running.begin(), workerPools.running.end(),
-                                     this) == workerPools.running.end())
-    workerPools.running.push_back(this);
+  if (!threads_.empty() &&
+      std::find(pools().running.begin(), pools().running.end(), this) == pools().running.end())
+    pools().running.push_back(this);
   return made;
 }
 
@@ -62,7 +68,7 @@ void WorkerPool::stopAndJoin() {
 }
 
 void stopAllWorkerPools() {
-  while (!workerPools.running.empty()) workerPools.running.back()->stopAndJoin();
+  while (!pools().running.empty()) pools().running.back()->stopAndJoin();
 }
 
-void failWorkerStartsAfter(int allowed) { workerPools.startsAllowed = allowed; }
+void failWorkerStartsAfter(int allowed) { pools().startsAllowed = allowed; }
