@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "browser/entry_search.h"
 #include "browser/key_loop.h"
 #include "browser/list_order.h"
 #include "browser/page_list.h"
@@ -345,14 +346,47 @@ void BM_searchNoMatch(benchmark::State& state) {
 
 // One pass over the descriptions, each block read to its end: what a search
 // of the words cannot do without.
+std::size_t descriptionPass() {
+  std::size_t sum = 0;
+  for (int n = 0; n < catalogue.entryCount; ++n)
+    sum += strnlen(entryAt(n).descriptionBlock, LINE_SIZE);
+  return sum;
+}
+
+// The pass run again and again: the blocks stay in the caches between runs.
 void BM_descriptionPass(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   browser().holdEntries(entries);
+  for (auto _ : state) benchmark::DoNotOptimize(descriptionPass());
+  state.counters["entries"] = entries;
+}
+
+// The pass as S finds the machine: timed from just after the page was drawn
+// and the terminal had read it, as a key's time runs from after that wait,
+// so that the pass and BM_searchNoMatch start from the same caches.
+void BM_descriptionPassAfterKey(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  Browser& shown = browser();
+  shown.holdEntries(entries);
   for (auto _ : state) {
-    std::size_t sum = 0;
-    for (int n = 0; n < catalogue.entryCount; ++n)
-      sum += strnlen(entryAt(n).descriptionBlock, LINE_SIZE);
-    benchmark::DoNotOptimize(sum);
+    shown.showPage(0, 3);
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(descriptionPass());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["entries"] = entries;
+}
+
+// The search's own pass over the descriptions, back to back as
+// BM_descriptionPass is: S without its keys, its box and its page, for the
+// comparison of the two loops in the same state.
+void BM_descriptionSearch(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  browser().holdEntries(entries);
+  for (auto _ : state) {
+    EntryMatcher matcher(SearchKind::words, "QQx");
+    if (matcher.firstMatchAt(0, catalogue.entryCount) >= 0)
+      state.SkipWithError("the words were found");
   }
   state.counters["entries"] = entries;
 }
@@ -395,6 +429,8 @@ BENCHMARK(BM_searchNoMatch)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_descriptionPass)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_descriptionPassAfterKey)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_descriptionSearch)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_findLast)
     ->Arg(700)
     ->Arg(10000)

@@ -2,6 +2,8 @@
 #include "browser/entry_search.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -46,6 +48,9 @@ bool blockBegins(const char* block, const std::string& start) {
   return true;
 }
 
+static_assert(LINE_SIZE % CHUNK_BYTES == 0, "a block is read in whole chunks");
+static_assert(BLOCK_SIZE >= LINE_SIZE, "the chunks of a line lie within its block");
+
 }  // namespace
 
 struct EntryMatcher::Names {
@@ -54,37 +59,45 @@ struct EntryMatcher::Names {
 
 EntryMatcher::EntryMatcher(SearchKind kind, std::string text)
     : kind_(kind), text_(std::move(text)) {
-  if (!text_.empty()) {
-    firstUpper_ = asciiUpper(text_[0]);
-    firstLower_ = asciiLower(text_[0]);
-  }
+  if (text_.empty()) return;
+  const char first = text_[0];
+  // An ASCII letter in either case is one byte once bit 5 is set: of all
+  // bytes only its two cases become its lower case so.
+  const bool letter = asciiUpper(first) != asciiLower(first);
+  foldChunk_ = everyByte(letter ? 0x20 : 0);
+  firstChunk_ = everyByte(static_cast<unsigned char>(letter ? asciiLower(first) : first));
+  inNoLine_ = text_.find('\0') != std::string::npos;
 }
 
 EntryMatcher::~EntryMatcher() = default;
 
-// One pass over the block's bytes to its terminating zero: a search over
-// every description of a large catalogue is this loop. A typed byte is never
-// the zero or a line end, so no match runs past the line.
-bool EntryMatcher::blockContains(const char* block) const {
-  // Copies the compiler need not load again after every byte it reads
-  // through a char pointer, which may alias anything.
-  const char upper = firstUpper_, lower = firstLower_;
-  const char* const text = text_.data();
+// Whether the text begins at byte `start` of the block. A typed byte is
+// never the terminating zero, so the first difference ends it within the
+// line.
+bool EntryMatcher::beginsAt(const char* block, std::size_t start) const {
   const std::size_t size = text_.size();
-  // strnlen and memchr read the block's bytes many at a time; a byte loop
-  // would compare each in turn, and a large catalogue's blocks are rarely in
-  // cache.
-  const char* const end = block + strnlen(block, LINE_SIZE);
-  for (const char* at = block; at < end;) {
-    const std::size_t left = static_cast<std::size_t>(end - at);
-    const char* up = static_cast<const char*>(std::memchr(at, upper, left));
-    const char* low = lower == upper ? up : static_cast<const char*>(std::memchr(at, lower, left));
-    const char* start = up == nullptr ? low : low == nullptr ? up : std::min(up, low);
-    if (start == nullptr) return false;
-    std::size_t k = 1;
-    while (k < size && start + k < end && sameByte(start[k], text[k])) ++k;
-    if (k == size) return true;
-    at = start + 1;
+  if (size > LINE_SIZE - start) return false;
+  const char* const text = text_.data();
+  for (std::size_t k = 0; k < size; ++k)
+    if (!sameByte(block[start + k], text[k])) return false;
+  return true;
+}
+
+// The text anywhere in the block's line, up to its terminating zero (or its
+// 80 bytes); bytes after the zero are an earlier line's and not searched.
+// A search over every description of a large catalogue is this loop, so it
+// reads the block sixteen bytes a step and looks closer only where the
+// text's first byte is. The chunks come as values: a copy in registers,
+// which no call may change.
+inline bool EntryMatcher::descriptionHolds(const char* block, ByteChunk fold,
+                                           ByteChunk first) const {
+  for (std::size_t at = 0; at < LINE_SIZE; at += CHUNK_BYTES) {
+    const ByteChunk chunk = chunkAt(block + at);
+    const std::uint32_t zeros = zeroBytes(chunk);
+    for (std::uint32_t starts = bitsBelowFirst(foldedBytes(chunk, fold, first), zeros); starts != 0;
+         starts &= starts - 1)
+      if (beginsAt(block, at + static_cast<std::size_t>(std::countr_zero(starts)))) return true;
+    if (zeros != 0) return false;
   }
   return false;
 }
@@ -96,29 +109,97 @@ bool EntryMatcher::contains(std::string_view line) const {
   return false;
 }
 
-bool EntryMatcher::operator()(int n) {
-  const CatalogueEntry& entry = entryAt(n);
-  const char* block = entry.entryBlock;
-  if (kind_ == SearchKind::name && blockBegins(block, text_)) return true;
-  // A typed text holds no line end, so no match runs into the line's own.
-  if (kind_ == SearchKind::words && blockContains(entry.descriptionBlock)) return true;
-  // Only a line longer than a DOS-named picture's can carry a long name;
-  // the store knows which, so a search of the descriptions reads no line
-  // it need not.
-  if (!entryLineIsLong(n)) return false;
-  const EntryFields fields = readEntryFields(blockLine(block));
+// The real file name of entry n, a long-named picture's, begins with the
+// text (name) or holds it (words). Entry n's line is read only when the
+// store says it reaches past a DOS-named picture's.
+bool EntryMatcher::longNameMatches(int n) {
+  const EntryFields fields = readEntryFields(blockLine(entryAt(n).entryBlock));
   if (fields.longName.empty()) return false;
   if (names_ == nullptr) names_ = std::make_unique<Names>();
   const std::string longName = names_->names.longNameText(fields);
   return kind_ == SearchKind::name ? beginsWith(longName, text_) : contains(longName);
 }
 
+bool EntryMatcher::operator()(int n) {
+  const CatalogueEntry& entry = entryAt(n);
+  if (kind_ == SearchKind::name && blockBegins(entry.entryBlock, text_)) return true;
+  if (kind_ == SearchKind::words && !inNoLine_ &&
+      descriptionHolds(entry.descriptionBlock, foldChunk_, firstChunk_))
+    return true;
+  // Only a line longer than a DOS-named picture's can carry a long name.
+  return entryLineIsLong(n) && longNameMatches(n);
+}
+
+namespace {
+
+// What the pass over the descriptions reads of the store, taken once.
+struct DescriptionTable {
+  const CatalogueEntry* table;
+  const int32_t* order;  // null: the list shows the file's order
+  const unsigned char* longLine;
+
+  int entryOf(int p) const { return order != nullptr ? order[p] : p; }
+};
+
+// Whether the block's line holds the first byte of a text (as `fold` and
+// `first` give it) before its zero.
+inline bool holdsFirstByte(const char* block, ByteChunk fold, ByteChunk first) {
+  for (std::size_t at = 0; at < LINE_SIZE; at += CHUNK_BYTES) {
+    const ByteChunk chunk = chunkAt(block + at);
+    const std::uint32_t hits = zeroOrFoldedBytes(chunk, fold, first);
+    if (hits == 0) continue;
+    // Hits before the first zero are the first byte: a zero is never it.
+    const std::uint32_t zeros = zeroBytes(chunk);
+    if (bitsBelowFirst(hits, zeros) != 0) return true;
+    if (zeros != 0) return false;
+  }
+  return false;
+}
+
+// The first of positions `from` to `to` - 1 whose description holds the
+// text's first byte or whose entry line may carry a long name; `to` when
+// none. The loop over every description of a large catalogue is this one:
+// it calls nothing, so what it needs stays in registers, and no step waits
+// for the one before, so the reads of many blocks are under way at once.
+int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold,
+                  ByteChunk first) {
+  for (int p = from; p < to; ++p) {
+    const int n = shown.entryOf(p);
+    if (holdsFirstByte(shown.table[n].descriptionBlock, fold, first) || shown.longLine[n] != 0)
+      return p;
+  }
+  return to;
+}
+
+}  // namespace
+
+int EntryMatcher::firstMatchAt(int from, int to) {
+  const std::size_t entries = static_cast<std::size_t>(catalogue.entryCount);
+  // A table filled other than by appendEntry has no flag per cell.
+  if (kind_ != SearchKind::words || inNoLine_ || catalogue.longLine.size() < entries) {
+    for (int p = from; p < to; ++p)
+      if ((*this)(shownEntry(p))) return p;
+    return -1;
+  }
+  const DescriptionTable shown{
+      catalogue.entryTable.data(),
+      catalogue.shownOrder.size() == entries ? catalogue.shownOrder.data() : nullptr,
+      catalogue.longLine.data()};
+  for (int p = nextCandidate(shown, from, to, foldChunk_, firstChunk_); p < to;
+       p = nextCandidate(shown, p + 1, to, foldChunk_, firstChunk_))
+    if ((*this)(shown.entryOf(p))) return p;
+  return -1;
+}
+
 void searchAndJump(SearchKind kind, const std::string& text) {
   lastSearch = SearchMemory{kind, text};
   EntryMatcher matcher(kind, text);
-  // In the order the list shows: the step runs over positions.
-  const int found = nextMatchingPosition(currentPosition(), catalogue.entryCount,
-                                         [&matcher](int p) { return matcher(shownEntry(p)); });
+  // In the order the list shows: the step runs over positions, from the
+  // one after the current one to the last, then from the first round to
+  // the current one itself.
+  const int current = currentPosition(), count = catalogue.entryCount;
+  int found = matcher.firstMatchAt(current + 1, count);
+  if (found < 0) found = matcher.firstMatchAt(0, std::min(current + 1, count));
   if (found < 0) {
     errorBeep();
     return;

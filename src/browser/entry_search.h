@@ -1,9 +1,12 @@
 // Finding an entry by what it holds: the step round the catalogue from the current entry, the two ways an entry matches, and the search N repeats.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/text/byte_chunks.h"
 
 // The last search made, which N repeats: none yet, a name found with /, or
 // words searched for with S.
@@ -38,16 +41,26 @@ class EntryMatcher {
   EntryMatcher(SearchKind kind, std::string text);
   ~EntryMatcher();
   bool operator()(int n);
+  // The first of the positions `from` to `to` - 1 of the list whose entry
+  // matches; -1 when none does. The same answer as operator() asked of each
+  // entry in turn, in one pass that asks for the blocks ahead of it.
+  int firstMatchAt(int from, int to);
 
  private:
+  bool descriptionHolds(const char* block, ByteChunk fold, ByteChunk first) const;
+  bool beginsAt(const char* block, std::size_t start) const;
+  bool longNameMatches(int n);
   bool contains(std::string_view line) const;
-  bool blockContains(const char* block) const;
   struct Names;
   SearchKind kind_;
   std::string text_;
-  // The first byte of the text in both cases (the same byte twice when it
-  // is no ASCII letter): where a match can begin.
-  char firstUpper_ = 0, firstLower_ = 0;
+  // Where a match can begin: a byte that, with foldChunk_ set in it, is
+  // firstChunk_ (each sixteen copies of one byte). For an ASCII letter
+  // these are bit 5 and its lower case, so both cases match; for any other
+  // byte nothing and the byte itself.
+  ByteChunk foldChunk_{}, firstChunk_{};
+  // A line's text ends at its zero, so a text that holds one is in none.
+  bool inNoLine_ = false;
   std::unique_ptr<Names> names_;  // listed at the first long name that needs the directory
 };
 

@@ -14,13 +14,13 @@ namespace {
 // block may hold bytes of an earlier line, which a reader takes no further.
 constexpr std::size_t DOS_NAMED_LINE = 60;
 
+}  // namespace
+
 bool blockLineIsLong(const char* block) {
   if (block == nullptr) return false;
   const char atEnd = block[DOS_NAMED_LINE];
   return atEnd != '\0' && atEnd != '\n';
 }
-
-}  // namespace
 
 // The entries give their blocks back as they are replaced.
 void resetCatalogueStore() { catalogue = CatalogueStore{}; }
@@ -38,15 +38,6 @@ bool appendEntry(CatalogueEntry&& entry) {
   return true;
 }
 
-CatalogueEntry& entryAt(int n) { return catalogue.entryTable[static_cast<std::size_t>(n)]; }
-
-bool entryLineIsLong(int n) {
-  const std::size_t cell = static_cast<std::size_t>(n);
-  // A table filled other than by appendEntry (some tests) has no such byte.
-  if (cell < catalogue.longLine.size()) return catalogue.longLine[cell] != 0;
-  return blockLineIsLong(entryAt(n).entryBlock);
-}
-
 namespace {
 
 bool inShownOrder() {
@@ -54,10 +45,6 @@ bool inShownOrder() {
 }
 
 }  // namespace
-
-int shownEntry(int position) {
-  return inShownOrder() ? catalogue.shownOrder[static_cast<std::size_t>(position)] : position;
-}
 
 int positionOfEntry(int n) {
   if (!inShownOrder()) return n;

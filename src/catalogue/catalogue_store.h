@@ -82,12 +82,28 @@ void resetCatalogueStore();
 // counts it. False when the tables have no room for it (memory ran out):
 // they are as they were, and `entry` keeps its blocks.
 bool appendEntry(CatalogueEntry&& entry);
+// The three below are defined here, not in the store's source: a search
+// over a large catalogue asks them once per entry, and a call each time
+// would cost more than the question.
+
 // The entry of number n (page n / 10, row n % 10), a cell of the table.
-CatalogueEntry& entryAt(int n);
+inline CatalogueEntry& entryAt(int n) { return catalogue.entryTable[static_cast<std::size_t>(n)]; }
+// Whether the line of a block reaches past column 60 (and so may carry a long name).
+bool blockLineIsLong(const char* block);
 // Whether entry n's line reaches past column 60 (and so may carry a long name).
-bool entryLineIsLong(int n);
+inline bool entryLineIsLong(int n) {
+  const std::size_t cell = static_cast<std::size_t>(n);
+  // A table filled other than by appendEntry (some tests) has no such byte.
+  if (cell < catalogue.longLine.size()) return catalogue.longLine[cell] != 0;
+  return blockLineIsLong(entryAt(n).entryBlock);
+}
 // The number of the entry that position `position` of the list shows.
-int shownEntry(int position);
+inline int shownEntry(int position) {
+  // An order left from a table of another size is not the list's.
+  if (catalogue.shownOrder.size() != static_cast<std::size_t>(catalogue.entryCount))
+    return position;
+  return catalogue.shownOrder[static_cast<std::size_t>(position)];
+}
 // The position of the list that shows entry `n`.
 int positionOfEntry(int n);
 // The position the ListCursor designates (page * 10 + row).

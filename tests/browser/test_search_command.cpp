@@ -1,6 +1,7 @@
 // S, N and the long names of /: words and real file names searched for round the catalogue from the entry after the current one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -194,6 +195,85 @@ TEST_F(SearchTest, FollowsTheOrderTheListShows) {
   runKeyLoop();
   EXPECT_EQ(shownEntry(currentPosition()), 29);
   EXPECT_TRUE(speaker.events.empty());
+}
+
+// Once a table is filled anew, the search goes by the new table's lines: a
+// long name in an entry where the table before had a DOS-named picture is
+// still found.
+TEST_F(SearchTest, ATableFilledAgainIsSearchedByItsOwnLines) {
+  resetCatalogueStore();
+  fillNumberedEntries(30);
+  fillEntryTable(entries(aliasesIn(directory.path())));
+  drawCatalogueFrame();
+  showAt(0);
+  keys.addText("S05000\r");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(currentEntryNumber(), 2);
+  EXPECT_TRUE(speaker.events.empty());
+}
+
+// A description block as the words search reads it: 80 bytes, the line up
+// to its zero, and after the zero what an earlier, longer line left.
+struct BlockCase {
+  const char* name;
+  std::string block;  // the block's bytes from its start; the rest zeros
+  std::string text;
+  bool found;
+};
+
+std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
+class DescriptionBlocks : public SearchTest, public ::testing::WithParamInterface<BlockCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    WordsSearch, DescriptionBlocks,
+    ::testing::Values(
+        // The search reads the block sixteen bytes at a time.
+        BlockCase{"AcrossTheFirstChunkEnd", blanks(13) + "Quartz\n", "quartz", true},
+        BlockCase{"AcrossTheFourthChunkEnd", blanks(61) + "Quartz\n", "QUARTZ", true},
+        BlockCase{"FirstByteInBothCasesTheSecondMatches", blanks(9) + "qua Quartz\n", "QUARTZ",
+                  true},
+        BlockCase{"LaterLettersInEitherCase", blanks(9) + "QuArTz\n", "qUaRtZ", true},
+        // A line of 80 bytes has no zero: its last byte is its own.
+        BlockCase{"EndingTheBlockWithoutZero", std::string(75, 'x') + "ZEBRA", "zebra", true},
+        BlockCase{"CutByTheBlockEnd", std::string(77, 'x') + "ZEB", "zebra", false},
+        BlockCase{"AfterTheZeroIsAnEarlierLine",
+                  blanks(9) + "short\n" + std::string(1, '\0') + "Quartz", "quartz", false},
+        BlockCase{"ZeroInTheChunkOfTheMatch", blanks(9) + "ab\n" + std::string(1, '\0') + "Quartz",
+                  "Quartz", false},
+        // Only ASCII letters fold: a byte differing in bit 5 is another.
+        BlockCase{"HighByteAsItIs", blanks(9) + "caf\x82\n", "\x82", true},
+        BlockCase{"HighByteNotFolded", blanks(9) + "caf\xA2\n", "\x82", false},
+        BlockCase{"SignNotFolded", blanks(9) + "`x\n", "@x", false},
+        BlockCase{"BracketNotFolded", blanks(9) + "{x\n", "[x", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The one pass over the descriptions and the question asked of one entry
+// give the same answer.
+TEST_P(DescriptionBlocks, MatchAsTheTextIsInTheLine) {
+  const BlockCase& c = GetParam();
+  fillEntryTable({{makeEntryLine("ALPHA"), makeDescriptionLine("")}});
+  char* block = entryAt(0).descriptionBlock;
+  ASSERT_LE(c.block.size(), static_cast<std::size_t>(LINE_SIZE));
+  std::fill(block, block + LINE_SIZE, '\0');
+  std::copy(c.block.begin(), c.block.end(), block);
+  EntryMatcher matcher(SearchKind::words, c.text);
+  EXPECT_EQ(matcher(0), c.found);
+  EXPECT_EQ(matcher.firstMatchAt(0, 1), c.found ? 0 : -1);
+}
+
+// Under Turkish rules 'i' and 'I' are no case pair, and the first byte of
+// the text is where the search looks first: ASCII's rules still hold there.
+TEST_F(SearchTest, FirstLetterFoldsByAsciiUnderTurkishRules) {
+  TurkishLocale turkish;
+  ASSERT_TRUE(turkish.active());
+  fillEntryTable({{makeEntryLine("ALPHA"), makeDescriptionLine("Pink")},
+                  {makeEntryLine("BRAVO"), makeDescriptionLine("INK IN ink")}});
+  EntryMatcher upper(SearchKind::words, "In"), lower(SearchKind::words, "iN");
+  EXPECT_EQ(upper.firstMatchAt(0, 2), 0);
+  EXPECT_EQ(lower.firstMatchAt(0, 2), 0);
+  EXPECT_EQ(EntryMatcher(SearchKind::words, "ink in").firstMatchAt(0, 2), 1);
 }
 
 // The step round the catalogue is one over positions, so a list shown in

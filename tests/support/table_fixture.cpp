@@ -36,6 +36,7 @@ std::string makeDescriptionLine(const std::string& text) { return "         " + 
 void fillEntryTable(const std::vector<std::pair<std::string, std::string>>& pairs) {
   catalogue.entryTable.clear();
   catalogue.markTable.clear();
+  catalogue.longLine.clear();
   catalogue.entryCount = 0;
   for (const auto& [entryLine, descriptionLine] : pairs) {
     CatalogueEntry entry;

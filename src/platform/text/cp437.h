@@ -4,9 +4,10 @@
 // with no system call in it. CP437 is the one character set of the screen and
 // the catalogue; UTF-8 is what the Linux side speaks (the keys typed, the
 // names on disk). Its face: this header (CP437 glyphs and the bytes typed),
-// utf8_decoder.h (UTF-8 byte by byte), shown_path.h (a path as CP437 text)
-// and ascii_case.h (letter case whatever the locale). Pure functions: call
-// them from anywhere; they keep no state.
+// utf8_decoder.h (UTF-8 byte by byte), shown_path.h (a path as CP437 text),
+// ascii_case.h (letter case whatever the locale) and byte_chunks.h (sixteen
+// bytes of a line compared at once). Pure functions: call them from
+// anywhere; they keep no state.
 #pragma once
 
 // The Unicode character shown for a CP437 byte: 0x00 and 0x20 are blank,
