@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstring>
 
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include "browser/key_loop.h"
 #include "browser/list_order.h"
 #include "browser/page_list.h"
+#include "builder/entry_line.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
@@ -344,6 +346,26 @@ void BM_searchNoMatch(benchmark::State& state) {
   runKey(state, {0, 3, codes, false, 0, 3, entries});
 }
 
+// The same over long-named pictures, none of them in the directory: every
+// entry line carries the first 16 characters of a 23-character name, so
+// each entry is read for its name as well as its description.
+void BM_searchNoMatchLongNamed(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int n = 0; n < entries; ++n) {
+    char alias[16], name[32];
+    std::snprintf(alias, sizeof alias, "IM~%05d", n);
+    std::snprintf(name, sizeof name, "img_20240101_%06d.gif", n);
+    pairs.emplace_back(withLongNameTail(makeEntryLine(alias), name),
+                       makeDescriptionLine("Picture " + std::to_string(n)));
+  }
+  fillEntryTable(pairs);
+  drawCatalogueFrame();
+  std::vector<int> codes = {'S', 'Q', 'Q', 'x', KEY_ENTER};
+  runKey(state, {0, 3, codes, false, 0, 3, entries});
+  // The other benchmarks go by the count alone: they get numbered entries back.
+  fillNumberedEntries(entries);
+}
 // One pass over the descriptions, each block read to its end: what a search
 // of the words cannot do without.
 std::size_t descriptionPass() {
@@ -428,6 +450,7 @@ BENCHMARK(BM_searchNoMatch)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_searchNoMatchLongNamed)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_descriptionPass)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_descriptionPassAfterKey)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_descriptionSearch)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -113,7 +113,7 @@ bool EntryMatcher::contains(std::string_view line) const {
 // text (name) or holds it (words). Entry n's line is read only when the
 // store says it reaches past a DOS-named picture's.
 bool EntryMatcher::longNameMatches(int n) {
-  const EntryFields fields = readEntryFields(blockLine(entryAt(n).entryBlock));
+  const EntryFields fields = readNameFields(blockLine(entryAt(n).entryBlock));
   if (fields.longName.empty()) return false;
   if (names_ == nullptr) names_ = std::make_unique<Names>();
   const std::string longName = names_->names.longNameText(fields);

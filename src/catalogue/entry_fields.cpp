@@ -11,9 +11,12 @@ constexpr std::size_t TIME_LENGTH = 6;  // "hh:mma"
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A byte loop: find_first_of would call memchr over the two ends for every
+// byte of the line, and a search reads every long-named picture's line.
 std::string_view withoutLineEnd(std::string_view line) {
-  const std::size_t end = line.find_first_of(std::string_view("\n\0", 2));
-  return end == std::string_view::npos ? line : line.substr(0, end);
+  std::size_t end = 0;
+  while (end < line.size() && line[end] != '\n' && line[end] != '\0') ++end;
+  return line.substr(0, end);
 }
 
 // "mm-dd-" at `at`: no field before the date holds a '-', so the first such
@@ -116,13 +119,30 @@ std::string nameFieldAsFileName(std::string_view line) {
   return extension.empty() ? std::string(base) : std::string(base) + "." + extension;
 }
 
+namespace {
+
+// Where the date begins after the name field; past the line when it has none.
+std::size_t dateColumn(std::string_view line) {
+  std::size_t date = NAME_FIELD;
+  while (date < line.size() && !beginsDate(line, date)) ++date;
+  return date;
+}
+
+// The date and time at `date`, and the long name after them.
+void readStampAndLongName(std::string_view line, std::size_t date, EntryFields& fields) {
+  std::size_t end = line.size();
+  fields.stamp = readStamp(line, date, end);
+  if (fields.stamp && line.substr(end).starts_with("  ")) fields.longName = line.substr(end + 2);
+}
+
+}  // namespace
+
 EntryFields readEntryFields(std::string_view line) {
   line = withoutLineEnd(line);
   EntryFields fields;
   fields.name = nameFieldAsFileName(line);
   fields.longNameMayBeCut = line.size() >= LONGEST_WRITTEN_LINE;
-  std::size_t date = NAME_FIELD;
-  while (date < line.size() && !beginsDate(line, date)) ++date;
+  const std::size_t date = dateColumn(line);
   if (date >= line.size()) return fields;
   std::vector<std::string_view> before =
       words(line.substr(std::min(NAME_FIELD, line.size()), date - NAME_FIELD));
@@ -133,9 +153,17 @@ EntryFields readEntryFields(std::string_view line) {
     before.pop_back();
     fields.facts = readFacts(before);
   }
-  std::size_t end = line.size();
-  fields.stamp = readStamp(line, date, end);
-  if (fields.stamp && line.substr(end).starts_with("  ")) fields.longName = line.substr(end + 2);
+  readStampAndLongName(line, date, fields);
+  return fields;
+}
+
+EntryFields readNameFields(std::string_view line) {
+  line = withoutLineEnd(line);
+  EntryFields fields;
+  fields.name = nameFieldAsFileName(line);
+  fields.longNameMayBeCut = line.size() >= LONGEST_WRITTEN_LINE;
+  const std::size_t date = dateColumn(line);
+  if (date < line.size()) readStampAndLongName(line, date, fields);
   return fields;
 }
 

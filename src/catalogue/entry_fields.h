@@ -42,6 +42,10 @@ std::string nameFieldAsFileName(std::string_view line);
 // Reads an entry line (its line end, if any, is left out). A line edited by
 // hand out of the program's form keeps what could still be read.
 EntryFields readEntryFields(std::string_view line);
+// The same line read for its names alone: name, date and time, long name
+// and longNameMayBeCut as readEntryFields gives them; the facts and the
+// size are left unread. For a search, which reads every long-named line.
+EntryFields readNameFields(std::string_view line);
 
 // The year as a number of four digits: 80-99 are 1980-1999, 0-79 2000-2079,
 // three digits 2100 and later.

@@ -76,6 +76,12 @@ TEST_P(EntryFieldsCases, ReadBackAsWritten) {
     EXPECT_EQ(fields.stamp->day, c.day) << form;
     EXPECT_EQ(fields.stamp->hour, c.hour) << form;
     EXPECT_EQ(fields.stamp->minute, c.minute) << form;
+    // Read for its names alone, the line gives the same names.
+    const EntryFields named = readNameFields(form);
+    EXPECT_EQ(named.name, fields.name) << form;
+    EXPECT_EQ(named.longName, fields.longName) << form;
+    EXPECT_EQ(named.longNameMayBeCut, fields.longNameMayBeCut) << form;
+    EXPECT_FALSE(named.facts.has_value()) << form;
   }
   EXPECT_EQ(readEntryFields(line).longName, "");
   const std::string tailed = withLongNameTail(line, "a picture with a long name.gif");
@@ -92,6 +98,17 @@ TEST(EntryFields, AHandEditedLineKeepsWhatCanBeRead) {
   EXPECT_EQ(readEntryFields("").name, "");
   EXPECT_EQ(readEntryFields("NOEXT").name, "NOEXT");
   EXPECT_FALSE(readEntryFields("CAT      GIF  87a  1x1x2   GS      9  13-45-94  99:99p").stamp);
+  // No long name where no time was read before it, for the names alone too.
+  for (const char* line :
+       {"CAT      GIF  some words  tail", "",
+        "CAT      GIF  87a  1x1x2   GS      9  13-45-94  99:99p  tail",
+        "CAT      GIF  ERROR in GIF file         9  03-15-94   2:07p  a tail\n"}) {
+    EXPECT_EQ(readNameFields(line).longName, readEntryFields(line).longName) << line;
+    EXPECT_EQ(readNameFields(line).name, readEntryFields(line).name) << line;
+  }
+  EXPECT_EQ(readNameFields("CAT      GIF  ERROR in GIF file         9  03-15-94   2:07p  a tail\n")
+                .longName,
+            "a tail");
 }
 
 }  // namespace
