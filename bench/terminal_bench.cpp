@@ -383,18 +383,43 @@ void BM_descriptionPass(benchmark::State& state) {
   state.counters["entries"] = entries;
 }
 
-// The pass as S finds the machine: timed from just after the page was drawn
-// and the terminal had read it, as a key's time runs from after that wait,
-// so that the pass and BM_searchNoMatch start from the same caches.
+// Types the words of BM_searchNoMatch after S, and where that benchmark's
+// Enter would come, runs the pass instead, timed from the same moment (the
+// terminal has read everything): the pass as S finds the machine. Esc then
+// gives the words up, and a second Esc ends the key loop.
+class PassAtEnter : public KeySource {
+ public:
+  explicit PassAtEnter(PtyTap& tap) : tap_(tap) {}
+  int nextKey() override {
+    if (next_ == ENTER_AT) {
+      tap_.written();
+      const Clock::time_point start = Clock::now();
+      benchmark::DoNotOptimize(descriptionPass());
+      seconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return codes_.at(next_++);
+  }
+  double seconds() const { return seconds_; }
+
+ private:
+  static constexpr std::size_t ENTER_AT = 4;
+  PtyTap& tap_;
+  std::vector<int> codes_ = {'S', 'Q', 'Q', 'x', 27, 27};
+  std::size_t next_ = 0;
+  double seconds_ = 0;
+};
+
 void BM_descriptionPassAfterKey(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   Browser& shown = browser();
   shown.holdEntries(entries);
   for (auto _ : state) {
     shown.showPage(0, 3);
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(descriptionPass());
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    PassAtEnter keys(shown.tap);
+    setKeySource(&keys);
+    runKeyLoop();
+    setKeySource(nullptr);
+    state.SetIterationTime(keys.seconds());
   }
   state.counters["entries"] = entries;
 }
