@@ -189,7 +189,9 @@ void showDrawing(PictureTerminal& terminal, const std::string& bytes) {
 // The pane's text for the entry, then its picture from the cache or a job.
 void drawEntry(PictureTerminal& terminal, int n) {
   clearPane(terminal);
-  pane.job.reset();  // a picture the highlight has left is abandoned
+  // A picture the highlight has left is abandoned as this returns; one
+  // still wanted where it was (drawn anew after a stop or a viewer) goes on.
+  std::unique_ptr<PictureJob> running = std::move(pane.job);
   if (n < 0 || n >= catalogue.entryCount) return;
   const bool utf8 = terminal.graphics().unicode;
   if (pane.names == nullptr)
@@ -240,6 +242,13 @@ void drawEntry(PictureTerminal& terminal, int n) {
                           std::to_string(static_cast<int>(plan.graphics.protocol));
   if (const std::string* cached = cachedDrawing(key)) {
     showDrawing(terminal, *cached);
+    return;
+  }
+  const DrawPlan& was = pane.jobPlan;
+  if (running != nullptr && pane.jobKey == key && was.column == plan.column &&
+      was.row == plan.row && was.cellPixels.width == plan.cellPixels.width &&
+      was.cellPixels.height == plan.cellPixels.height) {
+    pane.job = std::move(running);
     return;
   }
   pane.jobKey = key;

@@ -46,6 +46,15 @@ bool TerminalKeys::keyWithin(int waitMs) {
   for (;;) {
     runPendingTermination();
     if (!decoder_.waiting()) runPendingSuspend();
+    // A Ctrl-Z typed is no key to be read: it stops the job here, as in
+    // nextKey, and the wait goes on once continued. Reported as a key, the
+    // read that follows would stop and then hold the caller (a picture's
+    // wait, which redraws after a stop) until a real key came.
+    if (!codes_.empty() && codes_.front() == SUSPEND_REQUEST) {
+      codes_.pop_front();
+      requestSuspend();
+      continue;
+    }
     if (!codes_.empty() || decoder_.waiting()) return true;
     const long long left = until - monotonicMilliseconds();
     if (left <= 0) return false;
