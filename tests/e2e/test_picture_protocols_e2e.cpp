@@ -26,15 +26,15 @@ namespace {
 constexpr int COLUMNS = 120, ROWS = 40, CELL_WIDTH = 10, CELL_HEIGHT = 20;
 
 // The program on a pseudo-terminal of its own, 120x40 cells of 10x20
-// pixels; everything it writes is kept.
+// pixels (or of pixels it does not tell); everything it writes is kept.
 class PtyRun {
  public:
-  PtyRun(const std::string& directory, const std::string& graphics) {
+  PtyRun(const std::string& directory, const std::string& graphics, bool pixels = true) {
     struct winsize size {};
     size.ws_col = COLUMNS;
     size.ws_row = ROWS;
-    size.ws_xpixel = COLUMNS * CELL_WIDTH;
-    size.ws_ypixel = ROWS * CELL_HEIGHT;
+    size.ws_xpixel = pixels ? COLUMNS * CELL_WIDTH : 0;
+    size.ws_ypixel = pixels ? ROWS * CELL_HEIGHT : 0;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);
@@ -351,6 +351,32 @@ TEST(PictureProtocolsEndToEnd, SixelImagesAreOneWholeSequenceOfTheRasterExpected
     EXPECT_NEAR(width, 2 * height, 2 * CELL_WIDTH + CELL_HEIGHT) << width << "x" << height;
   }
   EXPECT_GE(images, 3);
+}
+
+// A terminal that tells no pixels with its size is asked for its cell's;
+// its answer is no key (no beep), and the pictures are drawn for cells of
+// that size: whole cells of 8 pixels wide (10 x 20 is the guess without).
+TEST(PictureProtocolsEndToEnd, ATerminalWithoutPixelsIsAskedForItsCellSize) {
+  ScratchDirectory scratch;
+  placePictures(scratch);
+  PtyRun run(scratch.path(), "sixel", false);
+  ASSERT_TRUE(run.waitForText("\x1b[16t")) << "the query";
+  // Answered at the message that beeps and waits for a key: no key to it.
+  ASSERT_TRUE(run.waitForText("File ZANTOR.CAT not found."));
+  const std::size_t answered = run.output.size();
+  run.send("\x1b[6;16;8t");
+  runPaneAndViewer(run);
+  const std::vector<SixelImage> images = sixelImages(run.output);
+  EXPECT_GE(images.size(), 3u);
+  for (const SixelImage& image : images) {
+    const std::string body = run.output.substr(image.begin, image.end - image.begin);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(body.c_str() + body.find("q\"1;1;"), "q\"1;1;%d;%d", &width, &height), 2);
+    EXPECT_EQ(width % 8, 0) << width;
+    EXPECT_LE(width, COLUMNS * 8);
+    EXPECT_LE(height, (ROWS - 1) * 16);
+  }
+  EXPECT_EQ(run.output.find('\a', answered), std::string::npos) << "a beep";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/console/console_state.h"
 #include "platform/system/monotonic_clock.h"
 #include "platform/system/signals.h"
+#include "platform/terminal/cell_size_query.h"
 #include "platform/terminal/terminal_display.h"
 
 bool TerminalKeys::readAvailable() {
@@ -20,6 +21,8 @@ bool TerminalKeys::readAvailable() {
   std::vector<int> codes;
   const bool pastingBefore = decoder_.pasting();
   for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i], codes);
+  CellSizeAnswer cellSize;
+  if (decoder_.takeCellSizeAnswer(cellSize)) noteCellSizeAnswer(cellSize);
   if (display_ != nullptr && display_->showingSizeNotice()) {
     // Keys typed blind are dropped, begun ones too, with one beep for what
     // one read brought, so that nothing typed vanishes unheard. A paste's
