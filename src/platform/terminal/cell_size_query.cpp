@@ -18,5 +18,3 @@ void askCellSize(int descriptor) {
 CellSizeAnswer answeredCellSize() { return answer; }
 
 void noteCellSizeAnswer(const CellSizeAnswer& given) { answer = given; }
-
-void resetCellSizeAnswer() { answer = CellSizeAnswer{}; }

@@ -11,5 +11,3 @@ void askCellSize(int descriptor);
 CellSizeAnswer answeredCellSize();
 // The key reads, on an answer decoded.
 void noteCellSizeAnswer(const CellSizeAnswer& answer);
-// Forgets the answer (tests).
-void resetCellSizeAnswer();

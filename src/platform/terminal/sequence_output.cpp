@@ -16,62 +16,78 @@ constexpr char NORMAL_ATTRIBUTE[] = "\x1b[0m";
 
 enum class Place { text, escape, controlSequence, string, stringEscape };
 
-}  // namespace
+// Where the bytes written so far leave the terminal, followed as the write
+// goes on: each byte is looked at once, however often the write waits.
+class SequenceScan {
+ public:
+  explicit SequenceScan(const std::string& bytes) : bytes_(bytes) {}
+  void advanceTo(std::size_t written);
+  std::string closing() const;
 
-std::string sequenceClosing(const std::string& bytes, std::size_t written) {
-  written = std::min(written, bytes.size());
-  Place place = Place::text;
-  bool kittyOpen = false;     // a transfer's chunks still to come
-  std::size_t stringAt = 0;   // where the string sequence's body begins
-  bool kittyCommand = false;  // the string is a kitty command
-  for (std::size_t i = 0; i < written; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    switch (place) {
+ private:
+  // The keys of the kitty command whose body runs from stringAt_ + 1 to `end`.
+  std::string kittyKeys(std::size_t end) const {
+    if (end <= stringAt_ + 1) return ",";
+    const std::string body = bytes_.substr(stringAt_ + 1, end - (stringAt_ + 1));
+    return "," + body.substr(0, body.find(';'));
+  }
+
+  const std::string& bytes_;
+  std::size_t at_ = 0;  // bytes looked at
+  Place place_ = Place::text;
+  bool kittyOpen_ = false;     // a transfer's chunks still to come
+  std::size_t stringAt_ = 0;   // where the string sequence's body begins
+  bool kittyCommand_ = false;  // the string is a kitty command
+};
+
+void SequenceScan::advanceTo(std::size_t written) {
+  written = std::min(written, bytes_.size());
+  for (; at_ < written; ++at_) {
+    const unsigned char byte = static_cast<unsigned char>(bytes_[at_]);
+    switch (place_) {
       case Place::text:
-        if (byte == 0x1b) place = Place::escape;
+        if (byte == 0x1b) place_ = Place::escape;
         break;
       case Place::escape:
         if (byte == '[') {
-          place = Place::controlSequence;
+          place_ = Place::controlSequence;
         } else if (byte == 'P' || byte == '_' || byte == ']' || byte == '^' || byte == 'X') {
-          place = Place::string;
-          stringAt = i + 1;
-          kittyCommand = byte == '_' && i + 1 < bytes.size() && bytes[i + 1] == 'G';
+          place_ = Place::string;
+          stringAt_ = at_ + 1;
+          kittyCommand_ = byte == '_' && at_ + 1 < bytes_.size() && bytes_[at_ + 1] == 'G';
         } else {
-          place = byte == 0x1b ? Place::escape : Place::text;
+          place_ = byte == 0x1b ? Place::escape : Place::text;
         }
         break;
       case Place::controlSequence:
-        if (byte >= 0x40 && byte <= 0x7e) place = Place::text;
-        if (byte == 0x1b) place = Place::escape;
+        if (byte >= 0x40 && byte <= 0x7e) place_ = Place::text;
+        if (byte == 0x1b) place_ = Place::escape;
         break;
       case Place::string:
-        if (byte == 0x1b) place = Place::stringEscape;
-        if (byte == 0x07 && bytes[stringAt - 1] == ']') place = Place::text;  // OSC by BEL
+        if (byte == 0x1b) place_ = Place::stringEscape;
+        if (byte == 0x07 && bytes_[stringAt_ - 1] == ']') place_ = Place::text;  // OSC by BEL
         break;
       case Place::stringEscape:
         if (byte == '\\') {
-          if (kittyCommand) {
-            // The command's keys, before its payload: m=1 says chunks follow.
-            const std::string body = bytes.substr(stringAt + 1, i - 1 - (stringAt + 1));
-            const std::string keys = "," + body.substr(0, body.find(';'));
-            kittyOpen = keys.find(",m=1") != std::string::npos;
-          }
-          place = Place::text;
+          // A kitty command's keys, before its payload: m=1 says chunks follow.
+          if (kittyCommand_) kittyOpen_ = kittyKeys(at_ - 1).find(",m=1") != std::string::npos;
+          place_ = Place::text;
         } else {
-          place = byte == 0x1b ? Place::stringEscape : Place::string;
+          place_ = byte == 0x1b ? Place::stringEscape : Place::string;
         }
         break;
     }
   }
+}
+
+std::string SequenceScan::closing() const {
   std::string closing;
-  if (place != Place::text) closing += SEQUENCE_END;
-  if ((place == Place::string || place == Place::stringEscape) && kittyCommand && !kittyOpen) {
+  if (place_ != Place::text) closing += SEQUENCE_END;
+  bool kittyOpen = kittyOpen_;
+  if ((place_ == Place::string || place_ == Place::stringEscape) && kittyCommand_ && !kittyOpen) {
     // A kitty command cut short that begins a transfer (not a deletion):
     // the ST above ends it, and its transfer is under way.
-    const std::string body =
-        written > stringAt + 1 ? bytes.substr(stringAt + 1, written - (stringAt + 1)) : "";
-    const std::string keys = "," + body.substr(0, body.find(';'));
+    const std::string keys = kittyKeys(at_);
     kittyOpen = keys.find(",a=T") != std::string::npos || keys.find(",a=t") != std::string::npos ||
                 keys.find(",m=1") != std::string::npos;
   }
@@ -80,9 +96,20 @@ std::string sequenceClosing(const std::string& bytes, std::size_t written) {
   return closing;
 }
 
+}  // namespace
+
+std::string sequenceClosing(const std::string& bytes, std::size_t written) {
+  SequenceScan scan(bytes);
+  scan.advanceTo(written);
+  return scan.closing();
+}
+
 bool writeWholeSequence(int descriptor, const std::string& bytes, long long stallMs) {
-  return writeSequenceToTerminal(
-      descriptor, bytes.data(), bytes.size(), stallMs, [&bytes](std::size_t written) {
-        return written == 0 ? std::string() : sequenceClosing(bytes, written);
-      });
+  SequenceScan scan(bytes);
+  return writeSequenceToTerminal(descriptor, bytes.data(), bytes.size(), stallMs,
+                                 [&scan](std::size_t written) {
+                                   if (written == 0) return std::string();
+                                   scan.advanceTo(written);
+                                   return scan.closing();
+                                 });
 }
