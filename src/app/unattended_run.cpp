@@ -55,7 +55,7 @@ void tellOnStandardError(const std::string& text) {
 }
 
 bool loadCatalogueToShow(const std::string& directory, bool& complete) {
-  complete = loadCatalogue() == 0;
+  complete = loadCatalogue() == StageOutcome::done;
   if (complete || catalogue.entryCount != 0 || catalogue.partial) return true;
   const bool exists = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS).exists;
   tellOnStandardError(exists ? catalogueNamed(directory) + " cannot be read"

@@ -43,6 +43,7 @@ bool userAllowsOverwrite();
 enum class StageOutcome {
   done,
   stopped,      // stopped before any file was replaced; the report has said why
+  notFound,     // as StageReport::notFound
   cannotOpen,   // as StageReport::cannotOpen
   cannotWrite,  // as StageReport::cannotWrite
   outOfMemory,  // as StageReport::outOfMemory

@@ -30,6 +30,6 @@ void ProgramFrameTest::TearDown() {
 void ProgramFrameTest::loadPairs(int pairs) {
   releaseEntries();
   writeCatalogueFile(scratch, catalogueText(pairs));
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   log.messages.clear();
 }

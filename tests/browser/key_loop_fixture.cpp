@@ -12,7 +12,7 @@
 void KeyLoopTest::start(int entries, ListCursor cursor) {
   releaseEntries();  // a test that starts again gives the old table back first
   writeCatalogueFile(directory, catalogueText(entries));
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   catalogue.listCursor = cursor;
   drawPageList();
   highlightEntry();
