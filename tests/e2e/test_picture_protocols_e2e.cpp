@@ -260,35 +260,33 @@ TEST(PictureProtocolsEndToEnd, AnEndingWhileAPictureWaitsForTheTerminalClosesIt)
       EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
       EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
       const std::string& out = run.output;
-      std::size_t closed = 0;  // where the last image's closing ends
+      // Up to the terminal's reset (bracketed paste off, then the normal
+      // screen), every image is ended: whole, or cut and closed.
+      const std::size_t reset = out.find("\x1b[?2004l");
+      ASSERT_NE(reset, std::string::npos) << "no reset";
+      EXPECT_NE(out.find("\x1b[?1049l", reset), std::string::npos);
+      const std::string before = out.substr(0, reset);
       if (std::string(graphics) == "sixel") {
-        const std::vector<SixelImage> images = sixelImages(out);
+        const std::vector<SixelImage> images = sixelImages(before);
         ASSERT_FALSE(images.empty());
         for (const SixelImage& image : images) {
           ASSERT_NE(image.end, std::string::npos) << "a sixel image left open";
-          EXPECT_EQ(out.substr(image.begin, image.end - image.begin).find('\x1b', 1),
+          EXPECT_EQ(before.substr(image.begin, image.end - image.begin).find('\x1b', 1),
                     std::string::npos);
         }
         EXPECT_LT(images.back().bands, (images.back().height + 5) / 6) << "the picture was cut";
-        closed = images.back().end + 2;
       } else {
-        const std::vector<KittyCommand> commands = kittyCommands(out);
+        // The parser fails on a command left open, a chunk outside a
+        // transfer, or a transfer left under way.
+        const std::vector<KittyCommand> commands = kittyCommands(before);
         const auto cut = std::find_if(commands.begin(), commands.end(),
                                       [](const KittyCommand& c) { return !c.deletion; });
         ASSERT_NE(cut, commands.end());
         EXPECT_LT(cut->pixels.size(),
                   static_cast<std::size_t>(keyValue(cut->keys, "s")) * keyValue(cut->keys, "v") * 4)
             << "the picture was cut";
-        // The transfer cut short is ended as the protocol ends one.
-        const std::string last = "\x1b_Gm=0\x1b\\";
-        closed = out.find(last);
-        ASSERT_NE(closed, std::string::npos) << "the cut transfer is not ended";
-        closed += last.size();
+        kittyCommands(out);  // and so is what the ending writes after the reset
       }
-      // The terminal's reset comes after: bracketed paste off, the normal screen.
-      const std::string after = out.substr(std::min(closed, out.size()));
-      EXPECT_NE(after.find("\x1b[?2004l"), std::string::npos);
-      EXPECT_NE(after.find("\x1b[?1049l"), std::string::npos);
     }
   }
 }

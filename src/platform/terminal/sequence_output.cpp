@@ -84,13 +84,11 @@ std::string SequenceScan::closing() const {
   std::string closing;
   if (place_ != Place::text) closing += SEQUENCE_END;
   bool kittyOpen = kittyOpen_;
-  if ((place_ == Place::string || place_ == Place::stringEscape) && kittyCommand_ && !kittyOpen) {
-    // A kitty command cut short that begins a transfer (not a deletion):
-    // the ST above ends it, and its transfer is under way.
-    const std::string keys = kittyKeys(at_);
-    kittyOpen = keys.find(",a=T") != std::string::npos || keys.find(",a=t") != std::string::npos ||
-                keys.find(",m=1") != std::string::npos;
-  }
+  // A kitty command cut short is ended by the ST above as it stands: a
+  // transfer is under way after it only when its keys so far say that
+  // chunks follow (m=1), whether it began the transfer or went on with it.
+  if ((place_ == Place::string || place_ == Place::stringEscape) && kittyCommand_)
+    kittyOpen = kittyKeys(at_).find(",m=1") != std::string::npos;
   if (kittyOpen) closing += KITTY_LAST_CHUNK;
   closing += NORMAL_ATTRIBUTE;
   return closing;
