@@ -98,7 +98,7 @@ class FullDiskBuild : public ::testing::Test {
   Texts loadAndPressB() {
     resetCatalogueStore();
     KeyReadLog keys;
-    if (loadCatalogue() != 0) return {"<old catalogue not loaded>"};
+    if (loadCatalogue() != StageOutcome::done) return {"<old catalogue not loaded>"};
     catalogue.editCount = 3;
     for (int code : {int{'B'}, int{'n'}, int{'y'}, int{'x'}, int{'x'}, int{'x'}, int{'x'}, 27})
       keys.add(code);
@@ -120,7 +120,7 @@ class FullDiskBuild : public ::testing::Test {
   // What the table holds after the rebuild, in the catalogue format.
   std::string tableAfter() const {
     const std::string copy = results.file("table.cat");
-    return writeTableTo(copy) == 0 ? readWholeFile(copy) : "<not written>";
+    return writeTableTo(copy) == StageOutcome::done ? readWholeFile(copy) : "<not written>";
   }
 
   // After a failed rebuild: the old catalogue on disk and in the table, the

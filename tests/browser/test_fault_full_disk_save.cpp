@@ -35,7 +35,7 @@ class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
     oldCatalogue = catalogueText(entries);
     oldBackup = catalogueText(3);
     restoreFiles();
-    ASSERT_EQ(loadCatalogue(), 0);
+    ASSERT_EQ(loadCatalogue(), StageOutcome::done);
     char edited[LINE_SIZE] = "         An edit not saved yet\n";
     copyToBlock(edited, entryAt(entries - 1).descriptionBlock, LINE_SIZE);
   }
