@@ -195,7 +195,11 @@ TEST_P(EveryCall, LeavesTheOldCatalogueWholeAndNothingBehind) {
   }
   // Every road was taken: the failure met each file in turn.
   EXPECT_EQ(seen, allowed);
-  EXPECT_GE(failures, write ? 2 * static_cast<int>(oldCatalogue.size() / STREAM_BUFFER_SIZE) : 2);
+  // At least one failure for each write of the backup copy and of the
+  // catalogue file, which are written a block at a time.
+  const int writesEach =
+      static_cast<int>((oldCatalogue.size() + FILE_WRITE_BLOCK - 1) / FILE_WRITE_BLOCK);
+  EXPECT_GE(failures, write ? 2 * writesEach : 2);
 }
 
 // A real limit on the size of every file, as the kernel gives it for a full

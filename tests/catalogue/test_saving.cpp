@@ -170,9 +170,16 @@ struct FaultCase {
   int skip;  // calls that still succeed first
 };
 
-class FullDisk : public SaveTest, public ::testing::WithParamInterface<FaultCase> {};
+class FullDisk : public SaveTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  // More than two write blocks of pairs, so a later write can fail too.
+  static std::string catalogueOfSeveralWrites() {
+    int pairs = 100;
+    while (catalogueText(pairs).size() <= 2 * FILE_WRITE_BLOCK) pairs *= 2;
+    return catalogueText(pairs);
+  }
+};
 
-// 100 pairs need more than one buffer, so a later write can fail too.
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
                          ::testing::Values(FaultCase{"FirstWrite", FileOperation::write, ENOSPC, 0},
                                            FaultCase{"LaterWrite", FileOperation::write, ENOSPC, 1},
@@ -181,9 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(FullDisk, CatalogueWriteLeavesTheOldFileWhole) {
-  const std::string original = catalogueText(100);
+  const std::string original = catalogueOfSeveralWrites();
   load(original);
-  ASSERT_GT(original.size(), 2 * STREAM_BUFFER_SIZE);
   setDescription(5, "  lost edit\n");
   injectFileFault(GetParam().operation, GetParam().error, GetParam().skip, -1, "ZANTOR.CAT");
   keys.add('x');
@@ -203,7 +209,7 @@ TEST_P(FullDisk, CatalogueWriteLeavesTheOldFileWhole) {
 }
 
 TEST_P(FullDisk, BackupWriteLeavesTheOldBackupWhole) {
-  load(catalogueText(100));
+  load(catalogueOfSeveralWrites());
   writeWholeFile(directory.file("ZANTOR.TMP"), "old backup\r\n");
   injectFileFault(GetParam().operation, GetParam().error, GetParam().skip, -1, "ZANTOR.TMP");
   keys.add('x');
