@@ -66,7 +66,8 @@ void BM_loadCatalogue(benchmark::State& state) {
     state.PauseTiming();
     resetCatalogueStore();
     state.ResumeTiming();
-    if (loadCatalogue() != 0 || catalogue.entryCount != entries) state.SkipWithError("not loaded");
+    if (loadCatalogue() != StageOutcome::done || catalogue.entryCount != entries)
+      state.SkipWithError("not loaded");
   }
   peak.report(state);
   perEntry(state, entries, file.text());
@@ -79,10 +80,10 @@ BENCHMARK(BM_loadCatalogue)->Arg(700)->Arg(10000)->Arg(100000)->Unit(benchmark::
 void BM_writeCatalogue(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   const PreparedCatalogue& file = prepared(entries);
-  if (loadCatalogue() != 0) state.SkipWithError("not loaded");
+  if (loadCatalogue() != StageOutcome::done) state.SkipWithError("not loaded");
   const PeakMemory peak;
   for (auto _ : state) {
-    if (!writeCatalogue()) state.SkipWithError("not written");
+    if (writeCatalogue() != StageOutcome::done) state.SkipWithError("not written");
   }
   peak.report(state);
   if (readWholeFile(file.file()) != file.text()) state.SkipWithError("written wrong");

@@ -14,7 +14,7 @@ void offerToSaveChanges() {
   while (catalogue.editCount != 0) {
     messageSaveQuestion();
     if (!readYesAnswer()) return;
-    if (saveChanges()) return;
+    if (saveChanges() == StageOutcome::done) return;
     // The edits are still only in memory: back to the list, so the cause can
     // be mended and the save tried again, or the run left with another answer.
     if (catalogue.entryCount == 0) return;

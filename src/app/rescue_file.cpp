@@ -20,7 +20,7 @@ bool tableIsWhole() {
 bool rescueUnsavedEdits() {
   if (!catalogue.unsavedEdits || catalogue.entryCount == 0 || !tableIsWhole()) return false;
   const std::string path = catalogueFilePath(".SAV");
-  return writeTableTo(path) == 0;
+  return writeTableTo(path) == StageOutcome::done;
 }
 
 void reportRescueFile() {

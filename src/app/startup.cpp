@@ -26,6 +26,7 @@
 #include "platform/pictures/picture_terminal.h"
 #include "platform/system/signals.h"
 #include "platform/system/standard_streams.h"
+#include "platform/system/worker_pool.h"
 #include "platform/terminal/terminal.h"
 #include "screen/tones.h"
 
@@ -71,10 +72,14 @@ int runOnTerminal(const char* directory) {
   try {
     runProgram(directory);
   } catch (const std::bad_alloc&) {
+    stopAllWorkerPools();
     closePictureTerminal();
     endOutOfMemory();
     return EXIT_OUT_OF_MEMORY;
   }
+  // A picture still decoding for the pane is stopped here, not by the
+  // pane's own end after the program's.
+  stopAllWorkerPools();
   closePictureTerminal();
   closeTerminal();
   return 0;

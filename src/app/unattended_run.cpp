@@ -8,35 +8,15 @@
 #include "screen/message_box.h"
 
 void StageRecord::report(StageReport what) {
-  switch (what) {
-    case StageReport::copying:
-      messageCopying();
-      return;
-    case StageReport::writing:
-      messageWriting();
-      return;
-    case StageReport::building:
-      messageBuilding();
-      return;
-    case StageReport::sorting:
-      messageSorting();
-      return;
-    case StageReport::notFound:
-      failures.push_back("File ZANTOR.CAT not found.");
-      return;
-    case StageReport::outOfMemory:
-      failures.push_back("Out of memory.");
-      return;
-    case StageReport::cannotOpen:
-      failures.push_back("Cannot open ZANTOR.CAT");
-      return;
-    case StageReport::cannotWrite:
-      failures.push_back("Cannot write ZANTOR.CAT");
-      return;
-    case StageReport::cannotCreate:
-      failures.push_back("Cannot create ZANTOR.TMP");
-      return;
+  const StageReportText words = stageReportText(what);
+  if (!words.waits) {
+    showStageReport(what);
+    return;
   }
+  // A line of its own needs none of the blanks that centre it in the box.
+  std::string failure = words.text;
+  failure.erase(0, failure.find_first_not_of(' '));
+  failures.push_back(failure);
 }
 
 std::string namedDirectory(const char* argument) {
@@ -55,7 +35,7 @@ void tellOnStandardError(const std::string& text) {
 }
 
 bool loadCatalogueToShow(const std::string& directory, bool& complete) {
-  complete = loadCatalogue() == 0;
+  complete = loadCatalogue() == StageOutcome::done;
   if (complete || catalogue.entryCount != 0 || catalogue.partial) return true;
   const bool exists = pathIdentity(catalogueFilePath(".CAT"), CATALOGUE_LINKS).exists;
   tellOnStandardError(exists ? catalogueNamed(directory) + " cannot be read"

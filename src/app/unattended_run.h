@@ -7,10 +7,11 @@
 #include "catalogue/stage_report.h"
 
 // While alive, the stages report here: no one is at the screen, so a
-// failure is kept, in its own words, to be told on standard error, and a
-// progress report is drawn on the screen model as the MessageBox would show
-// it (nothing shows the model unless a progress line is set up). A catalogue
-// changed on disk is never overwritten.
+// failure is kept, in the MessageBox's words without the blanks that centre
+// them, to be told on standard error, and a progress report is drawn on the
+// screen model as the MessageBox would show it (nothing shows the model
+// unless a progress line is set up). A catalogue changed on disk is never
+// overwritten.
 class StageRecord : public StageReporter {
  public:
   StageRecord() { setStageReporter(this); }

@@ -36,7 +36,7 @@ void remindToSave() {
   messageSaveQuestion();
   // A failed save leaves the edits unsaved: they stay counted, as after a
   // declined reminder, so the exit question still comes.
-  if (!readYesAnswer() || !saveChanges()) catalogue.editCount = 1;
+  if (!readYesAnswer() || saveChanges() != StageOutcome::done) catalogue.editCount = 1;
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ Next quitCommand() { return Next::leave; }
 // A failed save has shown its message and left the file as it was: its edits
 // stay counted, so the exit question still offers to save them.
 Next writeCommand() {
-  if (saveChanges()) catalogue.editCount = 0;
+  if (saveChanges() == StageOutcome::done) catalogue.editCount = 0;
   return redrawAll();
 }
 

@@ -40,6 +40,7 @@ struct PaneState {
   bool wanted = true;
   bool shown = false;  // something of the pane is on the terminal
   PaneArea area;
+  CellPixels cellPixels;  // as the pane was drawn for
   int entry = -1;
   unsigned long wholeDraws = 0, suspends = 0;
   bool kittyShown = false;
@@ -189,7 +190,9 @@ void showDrawing(PictureTerminal& terminal, const std::string& bytes) {
 // The pane's text for the entry, then its picture from the cache or a job.
 void drawEntry(PictureTerminal& terminal, int n) {
   clearPane(terminal);
-  pane.job.reset();  // a picture the highlight has left is abandoned
+  // A picture the highlight has left is abandoned as this returns; one
+  // still wanted where it was (drawn anew after a stop or a viewer) goes on.
+  std::unique_ptr<PictureJob> running = std::move(pane.job);
   if (n < 0 || n >= catalogue.entryCount) return;
   const bool utf8 = terminal.graphics().unicode;
   if (pane.names == nullptr)
@@ -237,9 +240,18 @@ void drawEntry(PictureTerminal& terminal, int n) {
   }
   const std::string key = picture.path + "|" + std::to_string(plan.area.columns) + "x" +
                           std::to_string(plan.area.rows) + "|" +
-                          std::to_string(static_cast<int>(plan.graphics.protocol));
+                          std::to_string(static_cast<int>(plan.graphics.protocol)) + "|" +
+                          std::to_string(plan.cellPixels.width) + "x" +
+                          std::to_string(plan.cellPixels.height);
   if (const std::string* cached = cachedDrawing(key)) {
     showDrawing(terminal, *cached);
+    return;
+  }
+  const DrawPlan& was = pane.jobPlan;
+  if (running != nullptr && pane.jobKey == key && was.column == plan.column &&
+      was.row == plan.row && was.cellPixels.width == plan.cellPixels.width &&
+      was.cellPixels.height == plan.cellPixels.height) {
+    pane.job = std::move(running);
     return;
   }
   pane.jobKey = key;
@@ -280,12 +292,16 @@ bool updatePane() {
   const int n = currentEntryNumber();
   const bool moved = !pane.shown || n != pane.entry || area.left != pane.area.left ||
                      area.top != pane.area.top || area.right != pane.area.right ||
-                     area.bottom != pane.area.bottom;
+                     area.bottom != pane.area.bottom ||
+                     // the terminal's answer to the cell size query came
+                     geometry.cellPixels.width != pane.cellPixels.width ||
+                     geometry.cellPixels.height != pane.cellPixels.height;
   const bool drawnAway =
       display().wholeDraws() != pane.wholeDraws || suspendCount() != pane.suspends;
   if (drawnAway) pane.names.reset();  // after a viewer or a build, names may have changed
   if (moved || drawnAway) {
     pane.area = area;
+    pane.cellPixels = geometry.cellPixels;
     pane.entry = n;
     pane.shown = true;
     pane.wholeDraws = display().wholeDraws();

@@ -79,7 +79,9 @@ void Viewer::takeState() {
 bool Viewer::drawnAway() {
   const TerminalGeometry now = terminal_.geometry();
   return suspendCount() != suspends_ || now.cells.columns != geometry_.cells.columns ||
-         now.cells.rows != geometry_.cells.rows;
+         now.cells.rows != geometry_.cells.rows ||
+         now.cellPixels.width != geometry_.cellPixels.width ||
+         now.cellPixels.height != geometry_.cellPixels.height;
 }
 
 void Viewer::blank() {

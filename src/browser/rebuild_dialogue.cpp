@@ -16,7 +16,7 @@ bool rebuildCatalogue() {
     const Answer save = readAnswer();
     if (save == Answer::cancel) return false;
     if (save == Answer::yes) {
-      if (!saveChanges()) return false;
+      if (saveChanges() != StageOutcome::done) return false;
       catalogue.editCount = 0;
     }
   }

@@ -1,5 +1,5 @@
-// The stages' reports shown as the MessageBox's messages: the one place the
-// catalogue's and the build's outcomes become what the user reads.
+// The stages' reports shown as the MessageBox's messages: the reporter the
+// program installs when it runs on the screen.
 #pragma once
 
 // Makes the stages speak through the MessageBox, as the program on the

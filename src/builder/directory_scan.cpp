@@ -34,11 +34,12 @@ std::string entryLineOf(const FindRecord& found, const std::string& nameOnDisk) 
   return formatEntryLine(found.name, read ? &facts : nullptr, found.size, found.date, found.time);
 }
 
-// The same from the start of the picture a reader held: only a header that
-// runs on past it, or a start that could not be read, is read again here,
-// in the directory the reader read it in.
+// The same from the start of the picture a reader held: a header that runs
+// on past it is read on from the file the reader kept open; where it kept
+// none, or the start could not be read, the picture is read again here, in
+// the directory the reader read it in.
 std::string entryLineFrom(const FindRecord& found, const std::string& nameOnDisk,
-                          const PictureStart& start, int directory) {
+                          PictureStart& start, int directory) {
   GifFacts facts;
   const std::string path =
       joinPath(programFrame.driveName, programFrame.directoryName, nameOnDisk, "");
@@ -141,7 +142,7 @@ int scanDosNamesAhead(EntryLineSink& sink, ScanCount& count, const std::string& 
       more = findNextName(name);
     }
     if (ahead.empty()) break;
-    const PictureStart& start = ahead.take();
+    PictureStart& start = ahead.take();
     if (start.listed) {
       FindRecord found = start.record;
       found.name = ahead.takenName();

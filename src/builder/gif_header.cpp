@@ -132,8 +132,9 @@ int readGifFactsAt(int directory, const std::string& name, const std::string& pa
   return readOpenedFacts(openFileAt(directory, name, path), facts);
 }
 
-int readHeldGifFacts(const PictureStart& start, const std::string& path, GifFacts& facts) {
-  DosFile* held = openHeldBytes(path, start.bytes.get(), start.held, start.whole);
+int readHeldGifFacts(PictureStart& start, const std::string& path, GifFacts& facts) {
+  DosFile* held = openHeldBytes(path, start.bytes.get(), start.held, start.whole, start.rest);
+  start.rest = -1;  // the stream's now, closed with it
   const int result = readFacts(held, facts);
   const bool past = heldBytesRanOut(held);
   closeFile(held);

@@ -25,10 +25,11 @@ int readFoundGifFacts(const std::string& name, const std::string& path, GifFacts
 int readGifFactsAt(int directory, const std::string& name, const std::string& path,
                    GifFacts& facts);
 // The same over the first bytes of the picture `path` as a reader held
-// them (its error 0); HEADER_PAST_HELD when the header runs on past them,
-// and only a read of the file itself can tell.
+// them (its error 0), read on from the file the reader kept open, if it
+// did (taken over and closed); HEADER_PAST_HELD when the header runs on
+// past them and only a read of the file itself can tell.
 constexpr int HEADER_PAST_HELD = 1;
-int readHeldGifFacts(const PictureStart& start, const std::string& path, GifFacts& facts);
+int readHeldGifFacts(PictureStart& start, const std::string& path, GifFacts& facts);
 uint16_t readWordLE(DosFile* file);
 // The signature's characters after its first 'F'; printable only.
 std::string versionText(const GifFacts& facts);

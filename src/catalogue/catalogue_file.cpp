@@ -55,7 +55,7 @@ CatalogueEntry newEntry() {
 // The entries read so far stay in the table; the rest of the file goes to
 // the tail, beginning with `entryLine` when the pair read last found no
 // room in the table.
-int outOfMemory(DosFile* file, const char* entryLine = nullptr) {
+StageOutcome outOfMemory(DosFile* file, const char* entryLine = nullptr) {
   reportStage(StageReport::outOfMemory);
   if (entryLine == nullptr || addToTail(entryLine))
     keepTail(file);
@@ -63,7 +63,7 @@ int outOfMemory(DosFile* file, const char* entryLine = nullptr) {
     catalogue.partial = true;
   catalogue.partial = catalogue.partial || streamError(file);
   closeFile(file);
-  return -1;
+  return StageOutcome::outOfMemory;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ const std::string& catalogueFilePath(const char* extension) {
   return catalogue.pathBuffer;
 }
 
-int loadCatalogue() {
+StageOutcome loadCatalogue() {
   // The cells of an earlier table give their blocks back first, so the new
   // one has the whole heap.
   catalogue.entryTable.clear();
@@ -92,7 +92,7 @@ int loadCatalogue() {
   if (file == nullptr) {
     reportStage(StageReport::notFound);
     closeAllFiles();
-    return -1;
+    return StageOutcome::notFound;
   }
 
   while (readLine(catalogue.lineBuffer, file) != nullptr) {
@@ -119,10 +119,10 @@ int loadCatalogue() {
     catalogue.partial = true;
     reportStage(StageReport::notFound);
     closeAllFiles();
-    return -1;
+    return StageOutcome::notFound;
   }
   drawCatalogueFrame();
-  return 0;
+  return StageOutcome::done;
 }
 
 void releaseEntries() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "catalogue/stage_report.h"
 #include "platform/files/link_rule.h"
 
 // ZANTOR.CAT is the user's file: it is followed through the user's own
@@ -20,10 +21,11 @@ inline constexpr char EMPTY_DESCRIPTION[] = "  \n";
 // in the picture directory into pathBuffer and returns it.
 const std::string& catalogueFilePath(const char* extension);
 
-// 0 when the whole file was read; -1 when it could not be opened, when a
-// read failed (the table holds part of it, and it is marked partial), or
-// when memory ran out (the lines without room are kept as the tail).
-int loadCatalogue();
+// done when the whole file was read; notFound when it could not be opened
+// or a read failed (the table holds part of it, and it is marked partial);
+// outOfMemory when memory ran out (the lines without room are kept as the
+// tail). Each failure is reported.
+StageOutcome loadCatalogue();
 // Gives back every entry's blocks, and with them the unsaved edits; the
 // cells stay, empty, until the next load.
 void releaseEntries();

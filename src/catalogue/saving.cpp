@@ -89,51 +89,51 @@ bool holdsDescriptionText(DosFile* source) {
 
 }  // namespace
 
-bool saveChanges() {
+StageOutcome saveChanges() {
   // Held to the end of the save: another run that saves the same catalogue
   // meanwhile waits, and then finds it changed.
   const FileLock lock =
       FileLock::take(catalogueFilePath(".CAT"), CATALOGUE_LINKS, LOCK_PATIENCE_MS);
   FileIdentity accepted = catalogue.onDisk;
   // A table that is only part of the file is refused by the write anyway.
-  if (!catalogue.partial && !mayOverwriteCatalogue(accepted)) return false;
+  if (!catalogue.partial && !mayOverwriteCatalogue(accepted)) return StageOutcome::stopped;
   if (catalogue.backupMade == 0) {
     reportStage(StageReport::copying);
     copyCatalogueToBackup();
     catalogue.backupMade = 1;
   }
   reportStage(StageReport::writing);
-  if (!writeCheckedCatalogue(&accepted)) return false;
-  catalogue.unsavedEdits = false;
-  return true;
+  const StageOutcome written = writeCheckedCatalogue(&accepted);
+  if (written == StageOutcome::done) catalogue.unsavedEdits = false;
+  return written;
 }
 
-bool writeCatalogue() { return writeCheckedCatalogue(nullptr); }
+StageOutcome writeCatalogue() { return writeCheckedCatalogue(nullptr); }
 
-bool writeCheckedCatalogue(FileIdentity* accepted) {
+StageOutcome writeCheckedCatalogue(FileIdentity* accepted) {
   if (catalogue.partial) {
     // Part of the file was never read: writing the table would drop it.
     reportStage(StageReport::cannotWrite);
-    return false;
+    return StageOutcome::cannotWrite;
   }
   DosFile* file = openFile(catalogueFilePath(".CAT"), "wt", CATALOGUE_LINKS);
   if (file != nullptr && accepted != nullptr)
     checkBeforeReplacing(file, [accepted] { return mayStillOverwrite(*accepted); });
   const StageOutcome result = writeTableFile(file, &catalogue.onDisk);
   // Declined: the other writer's file stands, and this run says no more.
-  if (result == StageOutcome::stopped) return false;
+  if (result == StageOutcome::stopped) return result;
   if (result == StageOutcome::cannotOpen) {
     reportStage(StageReport::cannotOpen);
     closeAllFiles();
-    return false;
+    return result;
   }
   if (result != StageOutcome::done) {
     reportStage(StageReport::cannotWrite);
     closeAllFiles();
-    return false;
+    return StageOutcome::cannotWrite;
   }
   doneBeep();
-  return true;
+  return StageOutcome::done;
 }
 
 BackupResult copyCatalogueToBackup() {
@@ -168,7 +168,6 @@ BackupResult copyCatalogueToBackup() {
 }
 
 // The rescue file is a copy of the catalogue as this run last loaded or wrote it.
-int writeTableTo(const std::string& path) {
-  const StageOutcome written = writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr);
-  return written == StageOutcome::done ? 0 : -1;
+StageOutcome writeTableTo(const std::string& path) {
+  return writeTableFile(openCopyFile(path, catalogue.onDisk), nullptr);
 }

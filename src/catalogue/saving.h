@@ -3,23 +3,26 @@
 
 #include <string>
 
+#include "catalogue/stage_report.h"
 #include "platform/files/file_identity.h"
 
 // Copies the catalogue file to the backup copy once per run, then writes the
 // table over the catalogue file. When the catalogue file is no longer the
 // one this run last loaded or wrote, it first asks whether to overwrite it.
-// True when the catalogue file was written whole; on false (a failure reported,
-// or the overwrite declined) the old file is still there as it was.
-bool saveChanges();
-// Writes the table over ZANTOR.CAT the safe way; true when it was written
-// whole, followed by the done beep. Reports cannotOpen or cannotWrite (the reporter seam, catalogue/stage_report.h).
-bool writeCatalogue();
+// done when the catalogue file was written whole; otherwise (stopped: the
+// overwrite declined; cannotOpen, cannotWrite: reported) the old file is
+// still there as it was.
+StageOutcome saveChanges();
+// Writes the table over ZANTOR.CAT the safe way; done when it was written
+// whole, followed by the done beep. cannotOpen or cannotWrite when it was
+// not, each reported (the reporter seam, catalogue/stage_report.h).
+StageOutcome writeCatalogue();
 // The same, but just before the new file replaces ZANTOR.CAT it looks
 // whether that is still `accepted` (gone counts as unchanged); when it is
 // not, it asks whether to overwrite, and "no" leaves the file that stands
-// there, removes the new one and returns false. `accepted` ends as the file
-// that was let be overwritten.
-bool writeCheckedCatalogue(FileIdentity* accepted);
+// there, removes the new one and returns stopped. `accepted` ends as the
+// file that was let be overwritten.
+StageOutcome writeCheckedCatalogue(FileIdentity* accepted);
 
 enum class BackupResult {
   copied,                     // the catalogue file is now in the backup copy
@@ -42,5 +45,6 @@ BackupResult copyCatalogueToBackup();
 // Writes the whole table (and the lines kept when memory ran out) in the
 // catalogue format to `path`, the safe way, as a copy of ZANTOR.CAT: a link
 // there is replaced, and the file gets no wider access than the catalogue as
-// this run last loaded or wrote it. 0 on success, -1 when nothing was replaced. Reports nothing.
-int writeTableTo(const std::string& path);
+// this run last loaded or wrote it. done when it was written whole;
+// cannotOpen or cannotWrite when nothing was replaced. Reports nothing.
+StageOutcome writeTableTo(const std::string& path);

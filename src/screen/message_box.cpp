@@ -51,14 +51,19 @@ Answer readAnswer() {
 
 bool readYesAnswer() { return readAnswer() == Answer::yes; }
 
-void messageCopying() { showMessage("  Copying ZANTOR.CAT to ZANTOR.TMP", false); }
-void messageWriting() { showMessage("         Writing ZANTOR.CAT", false); }
+void showStageReport(StageReport what) {
+  const StageReportText words = stageReportText(what);
+  showMessage(words.text, words.waits);
+}
+
+void messageCopying() { showStageReport(StageReport::copying); }
+void messageWriting() { showStageReport(StageReport::writing); }
 void messageSaveQuestion() { showMessage("     Save changes to ZANTOR.CAT?", false); }
 void messagePrinting() { showMessage("        Printing ZANTOR.CAT", false); }
 void messageIncludeQuestion() { showMessage(" Include current catalogue entries?", false); }
 void messageChangedOnDisk() { showMessage("Changed on disk. Overwrite ZANTOR.CAT?", false); }
-void messageBuilding() { showMessage("       Building Catalogue", false); }
-void messageSorting() { showMessage("         Sorting entries..00%", false); }
+void messageBuilding() { showStageReport(StageReport::building); }
+void messageSorting() { showStageReport(StageReport::sorting); }
 void messageFind() { showMessage(" Find:", false); }
 void messageSearch() { showMessage(" Search:", false); }
 void messageOrderByName() { showMessage(" Order: by name", false); }
@@ -66,12 +71,12 @@ void messageOrderByDate() { showMessage(" Order: by date", false); }
 void messageOrderBySize() { showMessage(" Order: by size", false); }
 void messageOrderAsCatalogued() { showMessage(" Order: as catalogued", false); }
 
-void messageNotFound() { showMessage("     File ZANTOR.CAT not found.", true); }
+void messageNotFound() { showStageReport(StageReport::notFound); }
 void messageNoGifFiles() { showMessage("         No GIF files found.", true); }
-void messageOutOfMemory() { showMessage("           Out of memory.", true); }
-void messageCannotOpen() { showMessage("       Cannot open ZANTOR.CAT", true); }
-void messageCannotCreate() { showMessage("      Cannot create ZANTOR.TMP", true); }
-void messageCannotWrite() { showMessage("       Cannot write ZANTOR.CAT", true); }
+void messageOutOfMemory() { showStageReport(StageReport::outOfMemory); }
+void messageCannotOpen() { showStageReport(StageReport::cannotOpen); }
+void messageCannotCreate() { showStageReport(StageReport::cannotCreate); }
+void messageCannotWrite() { showStageReport(StageReport::cannotWrite); }
 void messagePrinterError() { showMessage("           Printer error", true); }
 void messageCannotFindViewer() { showMessage("       Cannot find ZANTORV.BAT", true); }
 void messageViewerFailed() { showMessage("    The viewer ended with an error.", true); }

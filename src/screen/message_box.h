@@ -1,8 +1,13 @@
 // The MessageBox, every message of the system, and the key wait.
 #pragma once
 
+#include "screen/stage_report_texts.h"
+
 void drawMessageBox();
 void waitForKey();
+
+// A stage's report as its message: a failure waits for a key.
+void showStageReport(StageReport what);
 
 // Progress and questions: the box does not wait.
 void messageCopying();

@@ -1,6 +1,7 @@
 // The start-up and exit tests' set-up: the store, console, files and keys reset around each test.
 #include "app/exit_fixture.h"
 
+#include "browser/stage_messages.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
@@ -13,6 +14,7 @@
 
 void ProgramFrameTest::SetUp() {
   resetForCatalogueTest(scratch);
+  showStageReportsInMessageBox();  // as the program on the screen has it
   resetSignals();
   setKeySource(&keys);
   console.stdoutIsTerminal = true;
@@ -30,6 +32,6 @@ void ProgramFrameTest::TearDown() {
 void ProgramFrameTest::loadPairs(int pairs) {
   releaseEntries();
   writeCatalogueFile(scratch, catalogueText(pairs));
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   log.messages.clear();
 }

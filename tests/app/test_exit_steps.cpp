@@ -123,7 +123,7 @@ TEST_F(ExitSteps, SecondYesAfterAFailedSaveSaves) {
 // With no entries there is no list to go back to: the exit goes on.
 TEST_F(ExitSteps, FailedSaveWithoutEntriesGoesOnToTheExit) {
   writeCatalogueFile(scratch, "");  // as a rebuild that found no pictures leaves it
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   log.messages.clear();
   catalogue.editCount = 1;
   injectFileFault(FileOperation::open, EACCES, 0, -1, "ZANTOR.CAT");

@@ -184,7 +184,7 @@ TEST_F(RescueFile, EditedTableIsWrittenAsASaveWouldWriteIt) {
   EXPECT_TRUE(log.messages.empty());
   EXPECT_EQ(readWholeFile(scratch.file("ZANTOR.CAT")), catalogueText(4));
   const std::string rescued = readWholeFile(scratch.file("ZANTOR.SAV"));
-  ASSERT_TRUE(writeCatalogue());
+  ASSERT_EQ(writeCatalogue(), StageOutcome::done);
   EXPECT_EQ(rescued, readWholeFile(scratch.file("ZANTOR.CAT")));
   EXPECT_NE(rescued.find("Rescued text\r\n"), std::string::npos);
 }
@@ -194,7 +194,7 @@ TEST_F(RescueFile, PairsWithoutMemoryAreRescued) {
   keys.add(' ');  // "Out of memory." waits
   writeCatalogueFile(scratch, catalogueText(702));
   setBlockLimit(2 * 650);
-  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_EQ(loadCatalogue(), StageOutcome::outOfMemory);
   setBlockLimit(-1);
   ASSERT_EQ(catalogue.entryCount, 650);
   catalogue.unsavedEdits = true;

@@ -3,16 +3,22 @@
 
 #include "browser/key_loop.h"
 #include "browser/page_list.h"
+#include "browser/stage_messages.h"
 #include "catalogue/catalogue_file.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "support/catalogue_fixture.h"
 #include "support/screen_reader.h"
 
+void KeyLoopTest::SetUp() {
+  CatalogueTest::SetUp();
+  showStageReportsInMessageBox();
+}
+
 void KeyLoopTest::start(int entries, ListCursor cursor) {
   releaseEntries();  // a test that starts again gives the old table back first
   writeCatalogueFile(directory, catalogueText(entries));
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   catalogue.listCursor = cursor;
   drawPageList();
   highlightEntry();

@@ -6,6 +6,9 @@
 
 class KeyLoopTest : public CatalogueTest {
  protected:
+  // As the program on the screen: the stages report through the browser's
+  // reporter.
+  void SetUp() override;
   // The name field's attribute when highlighted.
   static constexpr unsigned char REVERSE = 0x70;
   // A cell of the list area that no page fills, dirtied before a key: it

@@ -98,7 +98,7 @@ class FullDiskBuild : public ::testing::Test {
   Texts loadAndPressB() {
     resetCatalogueStore();
     KeyReadLog keys;
-    if (loadCatalogue() != 0) return {"<old catalogue not loaded>"};
+    if (loadCatalogue() != StageOutcome::done) return {"<old catalogue not loaded>"};
     catalogue.editCount = 3;
     for (int code : {int{'B'}, int{'n'}, int{'y'}, int{'x'}, int{'x'}, int{'x'}, int{'x'}, 27})
       keys.add(code);
@@ -120,7 +120,7 @@ class FullDiskBuild : public ::testing::Test {
   // What the table holds after the rebuild, in the catalogue format.
   std::string tableAfter() const {
     const std::string copy = results.file("table.cat");
-    return writeTableTo(copy) == 0 ? readWholeFile(copy) : "<not written>";
+    return writeTableTo(copy) == StageOutcome::done ? readWholeFile(copy) : "<not written>";
   }
 
   // After a failed rebuild: the old catalogue on disk and in the table, the
@@ -195,7 +195,11 @@ TEST_P(EveryCall, LeavesTheOldCatalogueWholeAndNothingBehind) {
   }
   // Every road was taken: the failure met each file in turn.
   EXPECT_EQ(seen, allowed);
-  EXPECT_GE(failures, write ? 2 * static_cast<int>(oldCatalogue.size() / STREAM_BUFFER_SIZE) : 2);
+  // At least one failure for each write of the backup copy and of the
+  // catalogue file, which are written a block at a time.
+  const int writesEach =
+      static_cast<int>((oldCatalogue.size() + FILE_WRITE_BLOCK - 1) / FILE_WRITE_BLOCK);
+  EXPECT_GE(failures, write ? 2 * writesEach : 2);
 }
 
 // A real limit on the size of every file, as the kernel gives it for a full

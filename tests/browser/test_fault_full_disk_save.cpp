@@ -1,4 +1,4 @@
-// A full disk (or a failing sync or rename) at every write of a W save of 700 entries: the old files whole, the edits kept.
+// A full disk (or a failing sync or rename) at every write of a W save of some thousand entries: the old files whole, the edits kept.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,9 +20,6 @@
 
 namespace {
 
-// Enough entries that the new file is written in many pieces.
-constexpr int ENTRIES = 700;
-
 const std::string CANNOT_CREATE = "      Cannot create ZANTOR.TMP";
 const std::string CANNOT_WRITE = "       Cannot write ZANTOR.CAT";
 
@@ -32,12 +29,15 @@ class FullDiskSave : public ::testing::TestWithParam<DiskFault> {
  protected:
   void SetUp() override {
     resetForCatalogueTest(pictures);
-    oldCatalogue = catalogueText(ENTRIES);
+    // Enough entries that each file is written in three writes or more.
+    int entries = 700;
+    while (catalogueText(entries).size() <= 2 * FILE_WRITE_BLOCK) entries += entries / 2;
+    oldCatalogue = catalogueText(entries);
     oldBackup = catalogueText(3);
     restoreFiles();
-    ASSERT_EQ(loadCatalogue(), 0);
+    ASSERT_EQ(loadCatalogue(), StageOutcome::done);
     char edited[LINE_SIZE] = "         An edit not saved yet\n";
-    copyToBlock(edited, entryAt(ENTRIES - 1).descriptionBlock, LINE_SIZE);
+    copyToBlock(edited, entryAt(entries - 1).descriptionBlock, LINE_SIZE);
   }
   void TearDown() override {
     resetFileFaults();
@@ -113,11 +113,11 @@ TEST_P(FullDiskSave, EveryCallFailingLeavesTheOldFilesWholeAndTheEditsCounted) {
     EXPECT_TRUE(dosFiles.openStreams.empty());
     ASSERT_LT(skip, 1000);
   }
-  // Each of the two files is written in many calls (87 KB each), synced
-  // and renamed once.
-  const int expected = GetParam().operation == FileOperation::write
-                           ? 2 * static_cast<int>(oldCatalogue.size() / STREAM_BUFFER_SIZE)
-                           : 2;
+  // Each of the two files is written in a write a block (three or more,
+  // so later writes fail too), synced and renamed once.
+  const std::size_t writesEach = (oldCatalogue.size() + FILE_WRITE_BLOCK - 1) / FILE_WRITE_BLOCK;
+  const int expected =
+      GetParam().operation == FileOperation::write ? 2 * static_cast<int>(writesEach) : 2;
   EXPECT_GE(failures, expected);
 }
 

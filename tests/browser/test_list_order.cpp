@@ -183,7 +183,7 @@ class ListOrderTest : public CatalogueTest {
     }
     catalogueBytes = text;
     writeCatalogueFile(directory, text);
-    ASSERT_EQ(loadCatalogue(), 0);
+    ASSERT_EQ(loadCatalogue(), StageOutcome::done);
     ASSERT_EQ(catalogue.entryCount, PICTURES);
     drawPageList();
     highlightEntry();
@@ -400,7 +400,7 @@ TEST_F(ListOrderTest, MarksAndDescriptionsStayWithTheirPicturesAndTheFileKeepsIt
   }
   // W writes the catalogue's own order, byte for byte.
   catalogue.markTable[marked] = UNMARKED;
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(readWholeFile(catalogueFilePath(".CAT")), catalogueBytes);
 }
 
@@ -414,7 +414,7 @@ TEST_F(ListOrderTest, TheOrderNamedAtStartAndAfterAFreshLoadIsTheOneInForce) {
 
   // A load gives the list the file's order until the browser orders it again.
   applyListOrder(ListOrder::byName);
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   for (int p = 0; p < PICTURES; ++p) EXPECT_EQ(shownEntry(p), p);
   EXPECT_EQ(catalogue.listOrder, ListOrder::byName);
 }
@@ -443,7 +443,7 @@ TEST(ListOrderCameraFolder, ByNameThePictureNumbersComeInTheirOrder) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n  \r\n";
   writeCatalogueFile(directory, text);
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
 
   applyListOrder(ListOrder::byName);
   PictureNames names(programFrame.pictureDirectory);

@@ -117,7 +117,7 @@ TEST_F(PageListTest, HandEditedLinesStayInTheirRows) {
   std::string file = catalogueText(9) + longLine + "\r\n";
   file += "ENTRY10\r\n  " + std::string(77, 'd') + "\r\n";  // a description of 79 characters
   writeCatalogueFile(directory, file);
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   // The description piece of 79 characters leaves its line end to be read as
   // entry 11, with the empty description of a missing line.
   ASSERT_EQ(catalogue.entryCount, 12);

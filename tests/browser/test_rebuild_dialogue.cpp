@@ -32,7 +32,7 @@ TEST_F(BuildSequenceTest, RebuildAnsweredYesCarriesTheDescriptionsOver) {
   EXPECT_EQ(blocksInUse(), 4);
   EXPECT_TRUE(leftovers().empty());
   // The catalogue the build wrote is this run's own: saving over it asks nothing.
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_FALSE(box.showed("Changed on disk. Overwrite ZANTOR.CAT?"));
 }
 

@@ -85,7 +85,7 @@ void BuildSequenceTest::prepareRebuild() {
   writePicture("NEW.GIF", 2001, 2, 3, 4, 5);
   oldCatalogue = crlfLines({pictureLine("GONE.GIF"), "  gone", pictureLine("KEEP.GIF"), KEPT});
   writeCatalogue(oldCatalogue);
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   ASSERT_EQ(catalogue.entryCount, 2);
 }
 

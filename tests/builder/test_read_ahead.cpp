@@ -9,12 +9,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "builder/build_sequence.h"
 #include "builder_fixture.h"
+#include "platform/files/file_faults.h"
 #include "platform/files/picture_read_ahead.h"
 #include "platform/files/picture_start.h"
 #include "platform/system/signals.h"
@@ -199,6 +203,59 @@ TEST_F(ReadAheadTest, ReadersStartOnlyOnceReadsAreSeenToWait) {
   EXPECT_FALSE(watch.signalsOpen);
   EXPECT_EQ(waiting.catalogue, inTurn.catalogue);
   EXPECT_EQ(waiting.screens, inTurn.screens);
+}
+
+// The opens of each picture, in whichever thread makes them.
+std::mutex opensLock;
+std::map<std::string, int> opens;
+
+void countOpen(const std::string& name) {
+  notePause(name);
+  std::lock_guard<std::mutex> held(opensLock);
+  ++opens[name];
+}
+
+std::size_t openDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
+  return count;
+}
+
+TEST_F(ReadAheadTest, AHeaderPastTheFirstBlockIsReadOnFromTheFileTheReaderOpened) {
+  // More such pictures than the readers have slots, beside small ones, so
+  // that a kept file not given back would show.
+  for (int n = 0; n < 600; ++n) {
+    writeHeaderOf("H" + std::to_string(n) + ".GIF", 4097 + n * 37 % 9000);
+    writePicture("S" + std::to_string(n) + ".GIF");
+  }
+  for (int n = 0; n < 20; ++n) writeHeaderOf("long header " + std::to_string(n) + ".gif", 6000);
+  const BuildRecord inTurn = build("1");
+  setPictureOpenPause(countOpen);
+  opens.clear();
+  const std::size_t before = openDescriptors();
+  const BuildRecord ahead = build("64");
+  EXPECT_EQ(openDescriptors(), before);
+  EXPECT_EQ(ahead.catalogue, inTurn.catalogue);
+  EXPECT_EQ(ahead.screens, inTurn.screens);
+  EXPECT_TRUE(holdsLine(ahead.catalogue, "H599     GIF  89a    2x  2x2   GS"));
+  EXPECT_EQ(opens.size(), 1220u);
+  for (const auto& [name, count] : opens) EXPECT_EQ(count, 1) << name;
+
+  // A build whose scan file fills up part way stops with pictures read
+  // ahead and kept open: they are closed all the same.
+  injectFileFault(FileOperation::write, ENOSPC, 0, -1, "$$$");
+  opens.clear();
+  keys.add(' ');
+  keys.add(' ');
+  writeCatalogue(OLD_CATALOGUE);
+  setKeySource(&keys);
+  buildCatalogue(Descriptions::empty);
+  resetFileFaults();
+  EXPECT_EQ(openDescriptors(), before);
+  EXPECT_EQ(catalogueBytes(), OLD_CATALOGUE);
+  EXPECT_LT(opens.size(), 1220u);  // it stopped before the last picture
+  EXPECT_TRUE(box.showed("       Cannot write ZANTOR.CAT"));
 }
 
 // Changes made to the folder at the moment a picture is about to be opened,

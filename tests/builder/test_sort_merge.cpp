@@ -12,6 +12,7 @@
 #include "builder/sort_merge.h"
 #include "builder_fixture.h"
 #include "catalogue/catalogue_store.h"
+#include "platform/files/dos_file_stream.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_faults.h"
 #include "platform/system/heap_blocks.h"
@@ -439,6 +440,9 @@ TEST_F(SortMergeTest, RunningOutOfMemoryLeavesTheCatalogueAlone) {
 }
 
 TEST_F(SortMergeTest, AFailedWriteLeavesTheOldCatalogueWhole) {
+  // Entry lines alone that fill more than two write blocks, so the second
+  // write comes before the last.
+  const int severalWrites = static_cast<int>(2 * FILE_WRITE_BLOCK / line("P0.GIF").size()) + 1;
   struct Case {
     const char* name;
     FileOperation operation;
@@ -448,7 +452,7 @@ TEST_F(SortMergeTest, AFailedWriteLeavesTheOldCatalogueWhole) {
   } cases[] = {
       {"cannotOpen", FileOperation::open, 0, 3, "       Cannot open ZANTOR.CAT"},
       {"writeAtClose", FileOperation::write, 0, 3, "       Cannot write ZANTOR.CAT"},
-      {"writeMidway", FileOperation::write, 1, 300, "       Cannot write ZANTOR.CAT"},
+      {"writeMidway", FileOperation::write, 1, severalWrites, "       Cannot write ZANTOR.CAT"},
       {"sync", FileOperation::sync, 0, 3, "       Cannot write ZANTOR.CAT"},
       {"rename", FileOperation::rename, 0, 3, "       Cannot write ZANTOR.CAT"},
   };

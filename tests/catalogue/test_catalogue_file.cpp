@@ -99,7 +99,7 @@ TEST_P(LoadCases, FillsTheTableAndRedrawsTheFrame) {
   // A marked cell of an earlier table.
   appendEntry(CatalogueEntry{});
   catalogue.markTable[0] = MARKED;
-  EXPECT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(loadCatalogue(), StageOutcome::done);
   EXPECT_EQ(catalogue.entryTable.size(), GetParam().pairs.size());
   EXPECT_EQ(loadedPairs(), GetParam().pairs);
   EXPECT_EQ(blocksInUse(), 2 * catalogue.entryCount);
@@ -114,7 +114,7 @@ TEST_P(LoadCases, FillsTheTableAndRedrawsTheFrame) {
 
 TEST_F(LoadTest, TwentyOnePairsFillThreePages) {
   writeCatalogueFile(directory, catalogueText(21));
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   EXPECT_EQ(catalogue.entryCount, 21);
   EXPECT_EQ(frameCount(), "021");
   EXPECT_EQ(blockText(entryAt(9).entryBlock), entryLineFor(9) + "\n");
@@ -127,7 +127,7 @@ TEST_F(LoadTest, TwentyOnePairsFillThreePages) {
 
 TEST_F(LoadTest, MissingFileIsReported) {
   keys.add('x');
-  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_EQ(loadCatalogue(), StageOutcome::notFound);
   EXPECT_EQ(catalogue.entryCount, 0);
   EXPECT_EQ(log.messages, std::vector<std::string>{"     File ZANTOR.CAT not found."});
   EXPECT_TRUE(keys.empty());
@@ -141,7 +141,7 @@ TEST_F(LoadTest, ReadErrorIsNotTakenForTheEnd) {
   writeCatalogueFile(directory, catalogueText(200));
   injectFileFault(FileOperation::read, EIO, 1);
   keys.add('x');
-  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_EQ(loadCatalogue(), StageOutcome::notFound);
   EXPECT_GT(catalogue.entryCount, 0);
   EXPECT_LT(catalogue.entryCount, 200);
   EXPECT_EQ(log.messages, std::vector<std::string>{"     File ZANTOR.CAT not found."});
@@ -151,7 +151,7 @@ TEST_F(LoadTest, ReadErrorIsNotTakenForTheEnd) {
   // Saving the part that was read would lose the rest of the catalogue.
   resetFileFaults();
   keys.add('x');
-  EXPECT_FALSE(writeCatalogue());
+  EXPECT_EQ(writeCatalogue(), StageOutcome::cannotWrite);
   EXPECT_EQ(log.messages.back(), "       Cannot write ZANTOR.CAT");
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(200));
 }
@@ -180,7 +180,7 @@ TEST_P(BlockLimitCases, KeepsTheWholeEntriesAndTheRestOfTheFile) {
   writeCatalogueFile(directory, catalogueText(c.pairs));
   setBlockLimit(c.limit);
   keys.add('x');
-  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_EQ(loadCatalogue(), StageOutcome::outOfMemory);
   EXPECT_EQ(catalogue.entryCount, c.loaded);
   EXPECT_EQ(catalogue.entryTable.size(), static_cast<std::size_t>(c.loaded));
   EXPECT_EQ(blocksInUse(), 2 * c.loaded);
@@ -198,7 +198,7 @@ TEST_P(BlockLimitCases, KeepsTheWholeEntriesAndTheRestOfTheFile) {
   for (int n = c.loaded; n < c.pairs; ++n)
     rest += entryLineFor(n) + "\n" + descriptionLineFor(n) + "\n";
   EXPECT_EQ(catalogue.tail, rest);
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(c.pairs));
 }
 
@@ -224,7 +224,7 @@ TEST_F(LoadTest, TablesWithoutRoomKeepTheRestOfTheFileOrRefuseToWriteOverIt) {
     ASSERT_EQ(setenv("TMPDIR", c.temporaryDirectory, 1), 0);
     setContainerRoomLimit(256);
     keys.add('x');
-    EXPECT_EQ(loadCatalogue(), -1);
+    EXPECT_EQ(loadCatalogue(), StageOutcome::outOfMemory);
     unsetenv("TMPDIR");
     EXPECT_EQ(catalogue.entryCount, 16);
     EXPECT_EQ(catalogue.markTable.size(), 16u);
@@ -246,7 +246,7 @@ TEST_F(LoadTest, TablesWithoutRoomKeepTheRestOfTheFileOrRefuseToWriteOverIt) {
 
     setContainerRoomLimit(-1);
     keys.add('x');
-    EXPECT_EQ(saveChanges(), c.restKept);
+    EXPECT_EQ(saveChanges(), c.restKept ? StageOutcome::done : StageOutcome::cannotWrite);
     EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(c.pairs));
     if (!c.restKept) {
       EXPECT_EQ(log.messages.back(), "       Cannot write ZANTOR.CAT");
@@ -259,7 +259,7 @@ TEST_F(LoadTest, TablesWithoutRoomKeepTheRestOfTheFileOrRefuseToWriteOverIt) {
 TEST_F(LoadTest, EveryPairOfALargeFileIsAnEntry) {
   const std::string rest = entryLineFor(700) + "\r\n" + std::string(100, 'y') + "\r\nlast";
   writeCatalogueFile(directory, catalogueText(700) + rest);
-  EXPECT_EQ(loadCatalogue(), 0);
+  EXPECT_EQ(loadCatalogue(), StageOutcome::done);
   EXPECT_EQ(catalogue.entryCount, 702);
   EXPECT_EQ(blocksInUse(), 2 * 702);
   EXPECT_EQ(blockText(entryAt(699).descriptionBlock), descriptionLineFor(699) + "\n");
@@ -268,7 +268,7 @@ TEST_F(LoadTest, EveryPairOfALargeFileIsAnEntry) {
   EXPECT_TRUE(catalogue.tail.empty());
   EXPECT_EQ(frameCount(), "702");
   EXPECT_TRUE(log.messages.empty());
-  EXPECT_TRUE(writeCatalogue());
+  EXPECT_EQ(writeCatalogue(), StageOutcome::done);
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.CAT")), catalogueText(700) + rest);
 }
 
@@ -277,7 +277,7 @@ TEST_F(LoadTest, ReleaseAndReloadLoseNoBlock) {
   const int sizes[] = {12, 5, 1, 7};
   for (int pairs : sizes) {
     writeCatalogueFile(directory, catalogueText(pairs));
-    ASSERT_EQ(loadCatalogue(), 0);
+    ASSERT_EQ(loadCatalogue(), StageOutcome::done);
     EXPECT_EQ(blocksInUse(), 2 * pairs);
     catalogue.markTable[0] = MARKED;
     releaseEntries();
@@ -286,7 +286,7 @@ TEST_F(LoadTest, ReleaseAndReloadLoseNoBlock) {
     for (int n = 0; n < pairs; ++n) EXPECT_EQ(entryAt(n).entryBlock, nullptr);
   }
   writeCatalogueFile(directory, catalogueText(2));
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   EXPECT_EQ(catalogue.markTable[0], UNMARKED);
 }
 

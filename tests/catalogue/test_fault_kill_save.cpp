@@ -39,7 +39,7 @@ class KilledSave : public KilledCatalogueWrite {
     oldCatalogue = catalogueText(ENTRIES);
     oldBackup = catalogueText(650);
     restoreFiles();
-    ASSERT_EQ(loadCatalogue(), 0);
+    ASSERT_EQ(loadCatalogue(), StageOutcome::done);
     ASSERT_EQ(catalogue.entryCount, ENTRIES);
     // Every seventh description edited, so the new file differs all through.
     for (int n = 0; n < ENTRIES; n += 7)
@@ -73,7 +73,7 @@ TEST_F(KilledSave, LeavesEachFileOldOrNewAndNothingALaterRunWouldTake) {
 
   // The whole save once, to learn the new contents and how long it takes.
   const auto save = [] {
-    if (!saveChanges()) throw 1;
+    if (saveChanges() != StageOutcome::done) throw 1;
   };
   ASSERT_NO_FATAL_FAILURE(timeWholeRuns(save, "save"));
   const std::string newCatalogue = file("ZANTOR.CAT");

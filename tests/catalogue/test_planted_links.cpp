@@ -83,9 +83,9 @@ TEST_P(PlantedFiles, LinksAtTheBackupAndRescueNamesAreReplacedNotFollowed) {
   plant("ZANTOR.TMP", backupTarget, otherUser());
   plant("ZANTOR.SAV", rescueTarget, otherUser());
   const int status = asRunner([&] {
-    if (loadCatalogue() != 0) return 1;
+    if (loadCatalogue() != StageOutcome::done) return 1;
     if (copyCatalogueToBackup() != BackupResult::copied) return 2;
-    if (writeTableTo(catalogueFilePath(".SAV")) != 0) return 3;
+    if (writeTableTo(catalogueFilePath(".SAV")) != StageOutcome::done) return 3;
     return 0;
   });
   EXPECT_EQ(status, 0);
@@ -105,9 +105,9 @@ TEST_P(PlantedFiles, ACatalogueLinkIsFollowedOnlyWhenItIsTheRunnersOwn) {
   keys.add('x');  // "File ZANTOR.CAT not found."
   keys.add('x');  // "Cannot open ZANTOR.CAT"
   const int refused = asRunner([&] {
-    if (loadCatalogue() != -1 || catalogue.entryCount != 0) return 1;
+    if (loadCatalogue() != StageOutcome::notFound || catalogue.entryCount != 0) return 1;
     if (copyCatalogueToBackup() != BackupResult::catalogueUnreadable) return 2;
-    if (saveChanges()) return 3;
+    if (saveChanges() != StageOutcome::cannotOpen) return 3;
     if (log.messages != std::vector<std::string>{NOT_FOUND, COPYING, WRITING, CANNOT_OPEN})
       return 4;
     return 0;
@@ -120,9 +120,9 @@ TEST_P(PlantedFiles, ACatalogueLinkIsFollowedOnlyWhenItIsTheRunnersOwn) {
   ASSERT_EQ(lchown(directory.file("ZANTOR.CAT").c_str(), runner(), runner()), 0);
   const int followed = asRunner([&] {
     resetCatalogueStore();
-    if (loadCatalogue() != 0 || catalogue.entryCount != 3) return 1;
+    if (loadCatalogue() != StageOutcome::done || catalogue.entryCount != 3) return 1;
     copyToBlock("  changed\n", entryAt(0).descriptionBlock, 11);
-    return saveChanges() ? 0 : 2;
+    return saveChanges() == StageOutcome::done ? 0 : 2;
   });
   EXPECT_EQ(followed, 0);
   EXPECT_EQ(fs::read_symlink(directory.file("ZANTOR.CAT")), target);
@@ -139,9 +139,9 @@ TEST_P(PlantedFiles, CopiesGiveNoMoreAccessThanTheCatalogue) {
   chmod(directory.file("ZANTOR.TMP").c_str(), 0666);
   const mode_t umaskBefore = umask(022);
   const int status = asRunner([&] {
-    if (loadCatalogue() != 0) return 1;
+    if (loadCatalogue() != StageOutcome::done) return 1;
     if (copyCatalogueToBackup() != BackupResult::copied) return 2;
-    return writeTableTo(catalogueFilePath(".SAV")) == 0 ? 0 : 3;
+    return writeTableTo(catalogueFilePath(".SAV")) == StageOutcome::done ? 0 : 3;
   });
   umask(umaskBefore);
   EXPECT_EQ(status, 0);
@@ -161,12 +161,12 @@ TEST_F(CatalogueTest, AFolderThatAppearsDuringTheRunReceivesNothing) {
   const std::string later = directory.file("later");
   settlePictureDirectory((later + "/").c_str());
   keys.add('x');  // "File ZANTOR.CAT not found."
-  EXPECT_EQ(loadCatalogue(), -1);
+  EXPECT_EQ(loadCatalogue(), StageOutcome::notFound);
   ASSERT_EQ(symlink(elsewhere.path().c_str(), later.c_str()), 0);
   ASSERT_EQ(lchown(later.c_str(), NOBODY, NOBODY), 0);
   keys.add('x');  // "Cannot open ZANTOR.CAT"
-  EXPECT_FALSE(saveChanges());
-  EXPECT_EQ(writeTableTo(catalogueFilePath(".SAV")), -1);
+  EXPECT_EQ(saveChanges(), StageOutcome::cannotOpen);
+  EXPECT_EQ(writeTableTo(catalogueFilePath(".SAV")), StageOutcome::cannotOpen);
   EXPECT_EQ(log.messages, (std::vector<std::string>{NOT_FOUND, COPYING, WRITING, CANNOT_OPEN}));
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
@@ -185,7 +185,7 @@ TEST_F(CatalogueTest, AFolderLinkIsFollowedOnlyWhenItIsTheRunnersOwn) {
     log.messages.clear();
     settlePictureDirectory((link + "/").c_str());
     if (owner == NOBODY) keys.add('x');  // "File ZANTOR.CAT not found."
-    EXPECT_EQ(loadCatalogue(), owner == NOBODY ? -1 : 0);
+    EXPECT_EQ(loadCatalogue(), owner == NOBODY ? StageOutcome::notFound : StageOutcome::done);
     EXPECT_EQ(catalogue.entryCount, owner == NOBODY ? 0 : 2);
     EXPECT_EQ(log.messages,
               owner == NOBODY ? std::vector<std::string>{NOT_FOUND} : std::vector<std::string>{});

@@ -73,7 +73,7 @@ class SaveTest : public CatalogueTest {
   // Writes ZANTOR.CAT and loads it, as start-up does.
   void load(const std::string& bytes) {
     writeCatalogueFile(directory, bytes);
-    ASSERT_EQ(loadCatalogue(), 0);
+    ASSERT_EQ(loadCatalogue(), StageOutcome::done);
     log.messages.clear();
   }
   std::string catalogueFile() const { return readWholeFile(directory.file("ZANTOR.CAT")); }
@@ -86,7 +86,7 @@ TEST_F(SaveTest, FirstSaveCopiesThenWritesSecondOnlyWrites) {
   setDescription(1, "         A new description\n");
   catalogue.editCount = 4;
 
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(log.messages, (Messages{COPYING, WRITING}));
   EXPECT_EQ(speaker.events, std::vector<ToneEvent>{DONE_BEEP});
   EXPECT_EQ(catalogue.backupMade, 1);
@@ -100,7 +100,7 @@ TEST_F(SaveTest, FirstSaveCopiesThenWritesSecondOnlyWrites) {
   log.messages.clear();
   speaker.events.clear();
   setDescription(2, "  \n");
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(log.messages, Messages{WRITING});
   EXPECT_EQ(speaker.events, std::vector<ToneEvent>{DONE_BEEP});
   EXPECT_EQ(backupFile(), original);
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(RoundTrips, CopyAndSaveWriteTheTextBack) {
   load(GetParam().loaded);
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(backupFile(), GetParam().written);
   EXPECT_EQ(catalogueFile(), GetParam().written);
 }
@@ -141,10 +141,10 @@ TEST_P(RoundTrips, CopyAndSaveWriteTheTextBack) {
 TEST_F(SaveTest, MoreThanSevenHundredPairsAreSavedWhole) {
   const std::string original = catalogueText(701) + "one more line\r\nand a last one";
   writeCatalogueFile(directory, original);
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   ASSERT_EQ(catalogue.entryCount, 702);
   setDescription(0, "  changed\n");
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   std::string expected = original;
   expected.replace(expected.find(descriptionLineFor(0)), descriptionLineFor(0).size(), "  changed");
   EXPECT_EQ(catalogueFile(), expected);
@@ -157,7 +157,7 @@ TEST_F(SaveTest, NoCatalogueFileMeansNoBackupAndNoMessage) {
   EXPECT_EQ(copyCatalogueToBackup(), BackupResult::noCatalogue);
   EXPECT_TRUE(log.messages.empty());
   EXPECT_EQ(backupFile(), "old backup\r\n");
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(log.messages, (Messages{COPYING, WRITING}));
   EXPECT_EQ(backupFile(), "old backup\r\n");
   EXPECT_EQ(catalogueFile(), catalogueText(2));
@@ -170,9 +170,16 @@ struct FaultCase {
   int skip;  // calls that still succeed first
 };
 
-class FullDisk : public SaveTest, public ::testing::WithParamInterface<FaultCase> {};
+class FullDisk : public SaveTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  // More than two write blocks of pairs, so a later write can fail too.
+  static std::string catalogueOfSeveralWrites() {
+    int pairs = 100;
+    while (catalogueText(pairs).size() <= 2 * FILE_WRITE_BLOCK) pairs *= 2;
+    return catalogueText(pairs);
+  }
+};
 
-// 100 pairs need more than one buffer, so a later write can fail too.
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
                          ::testing::Values(FaultCase{"FirstWrite", FileOperation::write, ENOSPC, 0},
                                            FaultCase{"LaterWrite", FileOperation::write, ENOSPC, 1},
@@ -181,13 +188,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(FullDisk, CatalogueWriteLeavesTheOldFileWhole) {
-  const std::string original = catalogueText(100);
+  const std::string original = catalogueOfSeveralWrites();
   load(original);
-  ASSERT_GT(original.size(), 2 * STREAM_BUFFER_SIZE);
   setDescription(5, "  lost edit\n");
   injectFileFault(GetParam().operation, GetParam().error, GetParam().skip, -1, "ZANTOR.CAT");
   keys.add('x');
-  EXPECT_FALSE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::cannotWrite);
   EXPECT_EQ(log.messages, (Messages{COPYING, WRITING, CANNOT_WRITE}));
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(speaker.count(1000), 0);
@@ -198,12 +204,12 @@ TEST_P(FullDisk, CatalogueWriteLeavesTheOldFileWhole) {
   // The table keeps the edit, so a later save can still write it.
   resetFileFaults();
   log.messages.clear();
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_NE(catalogueFile().find("  lost edit\r\n"), std::string::npos);
 }
 
 TEST_P(FullDisk, BackupWriteLeavesTheOldBackupWhole) {
-  load(catalogueText(100));
+  load(catalogueOfSeveralWrites());
   writeWholeFile(directory.file("ZANTOR.TMP"), "old backup\r\n");
   injectFileFault(GetParam().operation, GetParam().error, GetParam().skip, -1, "ZANTOR.TMP");
   keys.add('x');
@@ -219,14 +225,14 @@ TEST_F(SaveTest, FailedBackupStillWritesTheCatalogueOnce) {
   setDescription(0, "  edited\n");
   injectFileFault(FileOperation::open, EACCES, 0, -1, "ZANTOR.TMP");
   keys.add('x');
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(log.messages, (Messages{COPYING, CANNOT_CREATE, WRITING}));
   EXPECT_EQ(catalogue.backupMade, 1);
   EXPECT_EQ(speaker.count(1000), 1);
   EXPECT_NE(catalogueFile().find("  edited\r\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(directory.file("ZANTOR.TMP")));
   log.messages.clear();
-  EXPECT_TRUE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::done);
   EXPECT_EQ(log.messages, Messages{WRITING});
 }
 
@@ -242,7 +248,7 @@ TEST_F(SaveTest, FileSizeLimitLeavesTheOldFileWhole) {
     struct rlimit limit = {3000, 3000};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     catalogue.backupMade = 1;  // only the catalogue file is written
-    return saveChanges() ? 1 : 0;
+    return saveChanges() == StageOutcome::done ? 1 : 0;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(catalogueFile(), original);
@@ -278,8 +284,7 @@ TEST_P(Refusals, ChangeNothing) {
   chmod(directory.path().c_str(), GetParam().directoryMode);
   const Messages expected = GetParam().messages;
   const int status = runAsUnprivileged([&] {
-    const bool saved = saveChanges();
-    if (saved) return 1;
+    if (saveChanges() != StageOutcome::cannotOpen) return 1;
     if (log.messages != expected) return 2;
     if (speaker.count(1000) != 0) return 3;
     if (!dosFiles.openStreams.empty()) return 4;
@@ -359,7 +364,7 @@ TEST_P(ChangedOnDisk, AnyAnswerButYesWritesNothing) {
     const std::string theirs = loadAndChange();
     log.messages.clear();
     for (int code : answer) keys.add(code);
-    EXPECT_FALSE(saveChanges());
+    EXPECT_EQ(saveChanges(), StageOutcome::stopped);
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(log.messages, Messages{CHANGED});
     EXPECT_EQ(catalogueFile(), theirs);
@@ -377,14 +382,14 @@ TEST_P(ChangedOnDisk, YesWritesAndTheNextSaveAsksNothing) {
     const std::string theirs = loadAndChange();
     log.messages.clear();
     keys.add(yes);
-    EXPECT_TRUE(saveChanges());
+    EXPECT_EQ(saveChanges(), StageOutcome::done);
     EXPECT_EQ(log.messages, (Messages{CHANGED, COPYING, WRITING}));
     // The backup copy holds what was overwritten.
     EXPECT_EQ(backupFile(), theirs);
     EXPECT_NE(catalogueFile().find("  this run's edit\r\n"), std::string::npos);
     // What this run wrote is what it compares with from now on.
     log.messages.clear();
-    EXPECT_TRUE(saveChanges());
+    EXPECT_EQ(saveChanges(), StageOutcome::done);
     EXPECT_EQ(log.messages, Messages{WRITING});
   }
 }
@@ -418,7 +423,7 @@ TEST_P(ChangedOnDisk, WhileTheSaveWritesTheQuestionComesBeforeTheReplace) {
       theirs = catalogueFile();
     });
     keys.add(answer);
-    EXPECT_EQ(saveChanges(), answer == 'y');
+    EXPECT_EQ(saveChanges(), answer == 'y' ? StageOutcome::done : StageOutcome::stopped);
     setBeforeReplace(nullptr);
     ASSERT_FALSE(theirs.empty());
     ASSERT_NE(theirs, ours);
@@ -429,7 +434,7 @@ TEST_P(ChangedOnDisk, WhileTheSaveWritesTheQuestionComesBeforeTheReplace) {
     if (answer == 'y') {
       EXPECT_NE(catalogueFile().find("  this run's edit\r\n"), std::string::npos);
       log.messages.clear();
-      EXPECT_TRUE(saveChanges());
+      EXPECT_EQ(saveChanges(), StageOutcome::done);
       EXPECT_EQ(log.messages, Messages{WRITING});
     } else {
       EXPECT_EQ(catalogueFile(), theirs);
@@ -463,7 +468,7 @@ TEST_F(SaveTest, ASaveWaitsForAnotherRunsSaveAndThenAsks) {
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   close(ready[0]);
   keys.add('n');
-  EXPECT_FALSE(saveChanges());
+  EXPECT_EQ(saveChanges(), StageOutcome::stopped);
   int status = -1;
   ASSERT_EQ(waitpid(other, &status, 0), other);
   EXPECT_EQ(status, 0);
@@ -475,11 +480,11 @@ TEST_F(SaveTest, ASaveWaitsForAnotherRunsSaveAndThenAsks) {
 TEST_F(SaveTest, RescueWriteTakesTableAndTailAndShowsNothing) {
   writeCatalogueFile(directory, catalogueText(701));
   keys.add('x');
-  ASSERT_EQ(loadCatalogue(), 0);
+  ASSERT_EQ(loadCatalogue(), StageOutcome::done);
   log.messages.clear();
   speaker.events.clear();
   setDescription(699, "  rescued\n");
-  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), 0);
+  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), StageOutcome::done);
   std::string expected = catalogueText(701);
   expected.replace(expected.find(descriptionLineFor(699)), descriptionLineFor(699).size(),
                    "  rescued");
@@ -490,10 +495,10 @@ TEST_F(SaveTest, RescueWriteTakesTableAndTailAndShowsNothing) {
 
   injectFileFault(FileOperation::write, ENOSPC, 0, -1, "ZANTOR.SAV");
   setDescription(0, "  second\n");
-  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), -1);
+  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), StageOutcome::cannotWrite);
   EXPECT_EQ(readWholeFile(directory.file("ZANTOR.SAV")), expected);
   injectFileFault(FileOperation::open, EACCES, 0, -1, "ZANTOR.SAV");
-  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), -1);
+  EXPECT_EQ(writeTableTo(directory.file("ZANTOR.SAV")), StageOutcome::cannotOpen);
   EXPECT_TRUE(log.messages.empty());
   EXPECT_TRUE(speaker.events.empty());
   EXPECT_TRUE(hiddenFiles(directory).empty());

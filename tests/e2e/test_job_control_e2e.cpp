@@ -11,6 +11,7 @@
 #include "e2e/session_steps.h"
 #include "e2e/tmux_session.h"
 #include "support/catalogue_fixture.h"
+#include "support/gif_encoder.h"
 
 namespace {
 
@@ -262,6 +263,66 @@ TEST_F(JobControl, CtrlZAtAViewerStopsTheWholeJob) {
   EXPECT_TRUE(waitForFile(tmux, "viewer.log", "seen after fg\n")) << tmux.readFile("viewer.log");
   ASSERT_TRUE(tmux.waitForText("PIC00002 GIF")) << tmux.capture();
   EXPECT_EQ(terminalForeground(zantor), processGroup(zantor)) << "the foreground is zantor's again";
+  endZantorAtThePrompt();
+}
+
+// A picture that takes seconds to decode, in place of the first entry's.
+void writeSlowPicture(const TmuxSession& tmux) {
+  GifPicture big;
+  big.width = 4000;
+  big.height = 3000;
+  big.globalTable = {0xFF0000, 0x0000FF};
+  big.images = {filledImage(4000, 3000, 0)};
+  tmux.writeFile("pics/PIC00000.GIF", encodeGif(big));
+}
+
+// The slow picture's red drawn somewhere on the screen (capture-pane -e),
+// in 256 colours or true colour.
+bool showsRed(const std::string& attributed) {
+  return attributed.find(";5;196m") != std::string::npos ||
+         attributed.find(";2;255;0;0m") != std::string::npos;
+}
+
+// Ctrl-Z while the own viewer decodes stops the job; after fg the viewer
+// goes on with the same picture and shows it with its name row, no key
+// needed.
+TEST_F(JobControl, CtrlZWhileTheViewerDecodesComesBackToThePicture) {
+  writeSlowPicture(tmux);
+  startZantor();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForGone("PIC00002 GIF")) << tmux.capture();
+  tmux.sendKeys({"C-z"});
+  expectStoppedWithTheTerminalGivenBack();
+  typeLine("fg");
+  EXPECT_TRUE(tmux.waitForText("PIC00000.GIF  1/1  4000x3000   any key: next   Esc: back"))
+      << tmux.capture();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForText("PIC00002 GIF")) << tmux.capture();
+  endZantorAtThePrompt();
+}
+
+// Beside the list (120x40): Ctrl-Z while the pane decodes, then fg, brings
+// the list back and the pane with its name and, once decoded, its picture.
+TEST_F(JobControl, CtrlZWhileThePaneDecodesBringsTheListAndThePaneBack) {
+  writeSlowPicture(tmux);
+  tmux.resize(120, 40);
+  startZantor();
+  ASSERT_TRUE(tmux.waitForScreen([&](const std::string& screen) {
+    return screen.find("PIC00000.GIF") != std::string::npos;
+  })) << tmux.capture();
+  tmux.sendKeys({"C-z"});
+  // As expectStoppedWithTheTerminalGivenBack, the size aside: the modes
+  // before the start were taken at 80x25.
+  ASSERT_TRUE(waitForProcessState(zantor, 'T')) << tmux.capture();
+  ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture();
+  EXPECT_NE(paneModes().find(" icanon "), std::string::npos) << paneModes();
+  EXPECT_EQ(tmux.paneFormat("#{alternate_on}"), "0");
+  typeLine("fg");
+  EXPECT_TRUE(tmux.waitForScreen([&](const std::string& screen) {
+    return screen.find("PIC00002 GIF") != std::string::npos &&
+           tmux.row(1).find("PIC00000.GIF") != std::string::npos &&
+           showsRed(tmux.captureWithAttributes());
+  })) << tmux.captureWithAttributes();
   endZantorAtThePrompt();
 }
 

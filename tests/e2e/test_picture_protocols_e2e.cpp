@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,15 +26,15 @@ namespace {
 constexpr int COLUMNS = 120, ROWS = 40, CELL_WIDTH = 10, CELL_HEIGHT = 20;
 
 // The program on a pseudo-terminal of its own, 120x40 cells of 10x20
-// pixels; everything it writes is kept.
+// pixels (or of pixels it does not tell); everything it writes is kept.
 class PtyRun {
  public:
-  PtyRun(const std::string& directory, const std::string& graphics) {
+  PtyRun(const std::string& directory, const std::string& graphics, bool pixels = true) {
     struct winsize size {};
     size.ws_col = COLUMNS;
     size.ws_row = ROWS;
-    size.ws_xpixel = COLUMNS * CELL_WIDTH;
-    size.ws_ypixel = ROWS * CELL_HEIGHT;
+    size.ws_xpixel = pixels ? COLUMNS * CELL_WIDTH : 0;
+    size.ws_ypixel = pixels ? ROWS * CELL_HEIGHT : 0;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);
@@ -83,6 +85,23 @@ class PtyRun {
     }
     return ended_;
   }
+
+  // The terminal stops reading (the caller reads nothing meanwhile): true
+  // once the program has filled it and waits, what there is to read no
+  // longer growing.
+  bool waitForFullTerminal() {
+    int last = -1;
+    for (int look = 0, still = 0; look < 200; ++look) {
+      int unread = 0;
+      if (ioctl(master_, FIONREAD, &unread) != 0) return false;
+      still = unread == last && unread > 0 ? still + 1 : 0;
+      if (still >= 6) return true;
+      last = unread;
+      usleep(50 * 1000);
+    }
+    return false;
+  }
+  void signal(int number) { ASSERT_EQ(kill(pid_, number), 0); }
 
   std::string output;
   int status = -1;  // as waitpid gives it, once ended
@@ -177,6 +196,101 @@ void runPaneAndViewer(PtyRun& run) {
       << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 3000));
 }
 
+// A picture of noise, so that no protocol's bytes for it are small: far
+// more than a terminal holds unread.
+std::string noiseGif(uint16_t width, uint16_t height) {
+  GifPicture picture;
+  picture.width = width;
+  picture.height = height;
+  for (uint32_t i = 0; i < 256; ++i) picture.globalTable.push_back((i * 0x9E3779B1u) & 0xFFFFFF);
+  GifImage image = filledImage(width, height, 0);
+  uint32_t state = 12345;
+  for (uint8_t& index : image.indices) {
+    state = state * 1103515245u + 12345u;
+    index = static_cast<uint8_t>(state >> 24);
+  }
+  picture.images.push_back(image);
+  return encodeGif(picture);
+}
+
+// The sixel images in the output, each from its DCS to the ST that ends it
+// (npos: none), with its raster height and the bands it sends.
+struct SixelImage {
+  std::size_t begin = 0, end = std::string::npos;
+  int height = 0, bands = 0;
+};
+
+std::vector<SixelImage> sixelImages(const std::string& output) {
+  std::vector<SixelImage> images;
+  for (std::size_t at = output.find("\x1bP"); at != std::string::npos;
+       at = output.find("\x1bP", at + 1)) {
+    SixelImage image;
+    image.begin = at;
+    image.end = output.find("\x1b\\", at);
+    const std::string body = output.substr(at, image.end - at);
+    const std::size_t raster = body.find("q\"1;1;");
+    int width = 0;
+    if (raster != std::string::npos)
+      std::sscanf(body.c_str() + raster, "q\"1;1;%d;%d", &width, &image.height);
+    image.bands = 1 + static_cast<int>(std::count(body.begin(), body.end(), '-'));
+    images.push_back(image);
+  }
+  return images;
+}
+
+// The terminal stops reading while a picture is written; SIGTERM or
+// SIGHUP comes meanwhile, and the terminal reads again. The program ends
+// within a second, and the picture cut short is closed before the
+// terminal's reset: no image is left open on the terminal.
+TEST(PictureProtocolsEndToEnd, AnEndingWhileAPictureWaitsForTheTerminalClosesIt) {
+  for (const char* graphics : {"sixel", "kitty"}) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(graphics) + " " + std::to_string(signal));
+      ScratchDirectory scratch;
+      writeWholeFile(scratch.file("NOISE.GIF"), noiseGif(640, 480));
+      PtyRun run(scratch.path(), graphics);
+      ASSERT_TRUE(run.waitForText("File ZANTOR.CAT not found."));
+      run.send(" ");
+      const std::string begins = std::string(graphics) == "kitty" ? "\x1b_G" : "\x1bP";
+      ASSERT_TRUE(run.waitForText(begins)) << "the pane's picture begun";
+      ASSERT_TRUE(run.waitForFullTerminal());
+      run.signal(signal);
+      const auto signalled = std::chrono::steady_clock::now();
+      ASSERT_TRUE(run.waitForExit());
+      EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
+      EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+      const std::string& out = run.output;
+      // Up to the terminal's reset (bracketed paste off, then the normal
+      // screen), every image is ended: whole, or cut and closed.
+      const std::size_t reset = out.find("\x1b[?2004l");
+      ASSERT_NE(reset, std::string::npos) << "no reset";
+      EXPECT_NE(out.find("\x1b[?1049l", reset), std::string::npos);
+      const std::string before = out.substr(0, reset);
+      if (std::string(graphics) == "sixel") {
+        const std::vector<SixelImage> images = sixelImages(before);
+        ASSERT_FALSE(images.empty());
+        for (const SixelImage& image : images) {
+          ASSERT_NE(image.end, std::string::npos) << "a sixel image left open";
+          EXPECT_EQ(before.substr(image.begin, image.end - image.begin).find('\x1b', 1),
+                    std::string::npos);
+        }
+        EXPECT_LT(images.back().bands, (images.back().height + 5) / 6) << "the picture was cut";
+      } else {
+        // The parser fails on a command left open, a chunk outside a
+        // transfer, or a transfer left under way.
+        const std::vector<KittyCommand> commands = kittyCommands(before);
+        const auto cut = std::find_if(commands.begin(), commands.end(),
+                                      [](const KittyCommand& c) { return !c.deletion; });
+        ASSERT_NE(cut, commands.end());
+        EXPECT_LT(cut->pixels.size(),
+                  static_cast<std::size_t>(keyValue(cut->keys, "s")) * keyValue(cut->keys, "v") * 4)
+            << "the picture was cut";
+        kittyCommands(out);  // and so is what the ending writes after the reset
+      }
+    }
+  }
+}
+
 TEST(PictureProtocolsEndToEnd, KittyImagesAreWholeOfTheirSizeAndDeletedWhenLeft) {
   ScratchDirectory scratch;
   placePictures(scratch);
@@ -235,6 +349,32 @@ TEST(PictureProtocolsEndToEnd, SixelImagesAreOneWholeSequenceOfTheRasterExpected
     EXPECT_NEAR(width, 2 * height, 2 * CELL_WIDTH + CELL_HEIGHT) << width << "x" << height;
   }
   EXPECT_GE(images, 3);
+}
+
+// A terminal that tells no pixels with its size is asked for its cell's;
+// its answer is no key (no beep), and the pictures are drawn for cells of
+// that size: whole cells of 8 pixels wide (10 x 20 is the guess without).
+TEST(PictureProtocolsEndToEnd, ATerminalWithoutPixelsIsAskedForItsCellSize) {
+  ScratchDirectory scratch;
+  placePictures(scratch);
+  PtyRun run(scratch.path(), "sixel", false);
+  ASSERT_TRUE(run.waitForText("\x1b[16t")) << "the query";
+  // Answered at the message that beeps and waits for a key: no key to it.
+  ASSERT_TRUE(run.waitForText("File ZANTOR.CAT not found."));
+  const std::size_t answered = run.output.size();
+  run.send("\x1b[6;16;8t");
+  runPaneAndViewer(run);
+  const std::vector<SixelImage> images = sixelImages(run.output);
+  EXPECT_GE(images.size(), 3u);
+  for (const SixelImage& image : images) {
+    const std::string body = run.output.substr(image.begin, image.end - image.begin);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(body.c_str() + body.find("q\"1;1;"), "q\"1;1;%d;%d", &width, &height), 2);
+    EXPECT_EQ(width % 8, 0) << width;
+    EXPECT_LE(width, COLUMNS * 8);
+    EXPECT_LE(height, (ROWS - 1) * 16);
+  }
+  EXPECT_EQ(run.output.find('\a', answered), std::string::npos) << "a beep";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string saved = text;
   if (pieces.size() % 2 == 1) saved += "  \n";
 
-  if (loadCatalogue() != 0) fuzzFailure("loadCatalogue failed on %zu bytes", size);
+  if (loadCatalogue() != StageOutcome::done) fuzzFailure("loadCatalogue failed on %zu bytes", size);
   if (catalogue.entryCount != static_cast<int>(entries))
     fuzzFailure("%d entries loaded, %zu pieces read", catalogue.entryCount, pieces.size());
   if (blocksInUse() != 2 * static_cast<long>(entries))
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (catalogue.markTable[n] != UNMARKED) fuzzFailure("entry %zu loaded marked", n);
 
   // The first save of a run copies the file to the backup, then writes the table.
-  if (!saveChanges()) fuzzFailure("the save failed");
+  if (saveChanges() != StageOutcome::done) fuzzFailure("the save failed");
   const std::string written = readFuzzFile(directory + "ZANTOR.CAT");
   if (written != withCrLf(saved))
     fuzzFailure("ZANTOR.CAT saved as %zu bytes, the load took in %zu", written.size(),

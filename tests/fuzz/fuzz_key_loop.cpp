@@ -55,7 +55,8 @@ void loadCatalogueOf(int pairs) {
   const std::string text = catalogueOf(pairs);
   writeFuzzFile(fuzzDirectory() + "ZANTOR.CAT", reinterpret_cast<const uint8_t*>(text.data()),
                 text.size());
-  if (loadCatalogue() != 0) fuzzFailure("a catalogue of %d pairs did not load", pairs);
+  if (loadCatalogue() != StageOutcome::done)
+    fuzzFailure("a catalogue of %d pairs did not load", pairs);
   if (catalogue.entryCount != pairs)
     fuzzFailure("%d pairs loaded as %d", pairs, catalogue.entryCount);
 }

@@ -34,7 +34,7 @@ std::string KilledCatalogueWrite::loadedByALaterRun() const {
   std::filesystem::remove(copy);
   timeChild([&] {
     resetCatalogueStore();
-    if (loadCatalogue() != 0 || writeTableTo(copy) != 0) throw 1;
+    if (loadCatalogue() != StageOutcome::done || writeTableTo(copy) != StageOutcome::done) throw 1;
   });
   return std::filesystem::exists(copy) ? readWholeFile(copy) : "<no load>";
 }

@@ -25,7 +25,14 @@ enum class StreamKind {
   printer,         // the spooler's pipe
 };
 
+// What a read takes from a file at once, and what the printer's pipe
+// gathers before a write.
 constexpr std::size_t STREAM_BUFFER_SIZE = 4096;
+// What a file's write stream (a safe write, the scan file) gathers before
+// it writes, and so the size of every write but its last. On a network
+// mount each write is a round trip: in 64 KiB blocks a catalogue of some
+// 700 entries goes out in one write, a million entries in about a thousand.
+constexpr std::size_t FILE_WRITE_BLOCK = 64 * 1024;
 
 // Leaves the bytes that a resize adds as they are: a read buffer is made a
 // block long before each read, which fills it, and zeroing it first would

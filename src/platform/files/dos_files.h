@@ -107,8 +107,11 @@ DosFile* openFileAt(int directory, const std::string& name, const std::string& p
 // "rb" over `count` bytes read from the start of the file `path` before,
 // `whole` when they run to its end. Reads take them as they would the
 // file's; past them a read ends the data, and when they were not the whole
-// file heldBytesRanOut says so, and what was read is no answer.
-DosFile* openHeldBytes(const std::string& path, const char* bytes, std::size_t count, bool whole);
+// file heldBytesRanOut says so, and what was read is no answer. Unless
+// `rest` is the file still open at the byte after them: the stream takes
+// it over and reads on from there, as from a file opened for "rb".
+DosFile* openHeldBytes(const std::string& path, const char* bytes, std::size_t count, bool whole,
+                       int rest = -1);
 bool heldBytesRanOut(const DosFile* file);
 
 enum class OpenFailure { none, missing, denied, other };

@@ -84,9 +84,10 @@ DosFile* openFileAt(int directory, const std::string& name, const std::string& p
   return openReadStream(directory, name, path, StreamKind::binaryRead, 0);
 }
 
-DosFile* openHeldBytes(const std::string& path, const char* bytes, std::size_t count, bool whole) {
-  DosFile* file = newStream(StreamKind::binaryRead, -1, path);
-  file->held = true;
+DosFile* openHeldBytes(const std::string& path, const char* bytes, std::size_t count, bool whole,
+                       int rest) {
+  DosFile* file = newStream(StreamKind::binaryRead, rest, path);
+  file->held = rest < 0;
   file->heldWhole = whole;
   file->buffer.assign(bytes, bytes + count);
   countPictureBytes(count);

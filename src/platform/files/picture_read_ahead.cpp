@@ -2,8 +2,10 @@
 #include "platform/files/picture_read_ahead.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +35,17 @@ constexpr unsigned RECENT_READS = 0xFFFFu;
 
 bool readersAtOnce = false;
 
+// The pictures readers may keep open for the scan to read on from at once:
+// one a slot, but no more than a quarter of the descriptors the process may
+// have, so the readers' own opens and the program's still get theirs.
+int keepableDescriptors(std::size_t slots) {
+  struct rlimit limit {};
+  std::size_t most = slots;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    most = std::min<std::size_t>(most, static_cast<std::size_t>(limit.rlim_cur / 4));
+  return static_cast<int>(most);
+}
+
 }  // namespace
 
 void startReadersAtOnce(bool atOnce) { readersAtOnce = atOnce; }
@@ -54,6 +67,7 @@ PictureReadAhead::PictureReadAhead(int readers)
     : lookFirst_(true),
       wanted_(readers),
       slots_(SLOTS_PER_READER * static_cast<std::size_t>(readers < 1 ? 1 : readers)),
+      mayKeep_(keepableDescriptors(slots_.size())),
       pool_([this] { work(); }, [this] { stop(); }) {
   const int find = findDirectoryDescriptor();
   // Its own descriptor: the find's is closed when its listing ends, while
@@ -65,6 +79,7 @@ PictureReadAhead::PictureReadAhead(const std::string& directory, int readers)
     : lookFirst_(false),
       wanted_(readers),
       slots_(SLOTS_PER_READER * static_cast<std::size_t>(readers < 1 ? 1 : readers)),
+      mayKeep_(keepableDescriptors(slots_.size())),
       pool_([this] { work(); }, [this] { stop(); }) {
   // The held picture folder itself when that is the directory named.
   directory_ = openFolderListing(directory);
@@ -72,6 +87,9 @@ PictureReadAhead::PictureReadAhead(const std::string& directory, int readers)
 
 PictureReadAhead::~PictureReadAhead() {
   pool_.stopAndJoin();
+  // Pictures read but never taken (a build that stopped early).
+  for (Slot& slot : slots_)
+    if (slot.start.rest >= 0) close(slot.start.rest);
   if (directory_ >= 0) close(directory_);
 }
 
@@ -85,7 +103,7 @@ void PictureReadAhead::give(const std::string& name) {
   if (idle_ > 0) nameGiven_.notify_one();
 }
 
-const PictureStart& PictureReadAhead::take() {
+PictureStart& PictureReadAhead::take() {
   Slot& slot = slots_[taken_ % slots_.size()];
   if (!startTried_ && readersAtOnce) {
     startTried_ = true;
@@ -110,7 +128,16 @@ const PictureStart& PictureReadAhead::take() {
   return slot.start;
 }
 
-void PictureReadAhead::pass() { ++taken_; }
+void PictureReadAhead::pass() {
+  Slot& slot = slots_[taken_ % slots_.size()];
+  ++taken_;
+  if (!slot.keptOpen) return;
+  if (slot.start.rest >= 0) close(slot.start.rest);
+  slot.start.rest = -1;
+  std::lock_guard<std::mutex> held(lock_);
+  slot.keptOpen = false;
+  --kept_;
+}
 
 void PictureReadAhead::lookInTurn(const Slot& slot) {
   // No reader runs: nothing else claims a slot. What the program did with
@@ -144,9 +171,14 @@ void PictureReadAhead::work() {
     if (stopping_) return;
     const std::uint64_t index = claimed_++;
     Slot& slot = slots_[index % slots_.size()];
+    // Counted before the read, so the readers together never keep more.
+    const bool mayKeep = kept_ < mayKeep_;
+    if (mayKeep) ++kept_;
     held.unlock();
-    readPictureStart(directory_, slot.name, lookFirst_, slot.start);
+    readPictureStart(directory_, slot.name, lookFirst_, mayKeep, slot.start);
     held.lock();
+    slot.keptOpen = slot.start.rest >= 0;
+    if (mayKeep && !slot.keptOpen) --kept_;
     slot.done = true;
     if (awaited_ == index) resultReady_.notify_one();
   }

@@ -62,10 +62,11 @@ class PictureReadAhead {
   bool empty() const { return given_ == taken_; }
   void give(const std::string& name);
   // The oldest result not yet taken, waited for; a termination that comes
-  // meanwhile is acted on within a moment. Valid until pass(). Before the
-  // readers start its error is PictureStart::NOT_READ: the caller reads
-  // the picture itself, and the time it takes tells whether reads wait.
-  const PictureStart& take();
+  // meanwhile is acted on within a moment. Valid until pass(), which closes
+  // its `rest` unless the caller took that over. Before the readers start
+  // its error is PictureStart::NOT_READ: the caller reads the picture
+  // itself, and the time it takes tells whether reads wait.
+  PictureStart& take();
   const std::string& takenName() const { return slots_[taken_ % slots_.size()].name; }
   void pass();
 
@@ -74,6 +75,7 @@ class PictureReadAhead {
     std::string name;
     PictureStart start;
     bool done = false;
+    bool keptOpen = false;  // the reader kept the picture open: one of kept_
   };
   void work();
   void stop();
@@ -96,6 +98,8 @@ class PictureReadAhead {
   std::uint64_t awaited_ = UINT64_MAX;  // under the lock: the slot the program waits for
   int idle_ = 0;                        // under the lock: readers waiting for a name
   bool stopping_ = false;               // under the lock
+  int mayKeep_ = 0;                     // pictures the readers may keep open at once
+  int kept_ = 0;                        // under the lock: pictures kept open, not yet passed
   std::mutex lock_;
   std::condition_variable nameGiven_, resultReady_;
   WorkerPool pool_;

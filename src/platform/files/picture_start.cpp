@@ -52,10 +52,12 @@ int readBlock(int fd, off_t size, PictureStart& start) {
 
 }  // namespace
 
-void readPictureStart(int directory, const std::string& name, bool lookFirst, PictureStart& start) {
+void readPictureStart(int directory, const std::string& name, bool lookFirst, bool mayKeepOpen,
+                      PictureStart& start) {
   start.held = 0;
   start.whole = false;
   start.error = 0;
+  start.rest = -1;
   if (lookFirst) start.listed = regularFileRecord(directory, name.c_str(), start.record);
   if (!start.listed) return;
   if (!start.bytes) start.bytes.reset(new char[PICTURE_START_BYTES]);
@@ -71,6 +73,10 @@ void readPictureStart(int directory, const std::string& name, bool lookFirst, Pi
     start.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
   } else {
     start.error = readBlock(fd, status.st_size, start);
+    if (start.error == 0 && !start.whole && mayKeepOpen) {
+      start.rest = fd;
+      return;
+    }
   }
   close(fd);
 }

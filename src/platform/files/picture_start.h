@@ -27,14 +27,22 @@ struct PictureStart {
   std::unique_ptr<char[]> bytes;  // PICTURE_START_BYTES, made at the first read
   std::size_t held = 0;
   bool whole = false;  // `bytes` hold the file to its end
+  // When the file goes on past `bytes` and the reader was let keep it open:
+  // the open file, at the byte after them, so a header that runs on past
+  // them is read on from there instead of the picture being opened again
+  // (on a network mount the open and its look cost two round trips). Its
+  // owner closes it (openHeldBytes takes it over); -1 otherwise.
+  int rest = -1;
 };
 
 // Looks at `name` in the open `directory` and, when `lookFirst`, fills the
 // record as a find does (otherwise the caller's listing did, and `listed`
 // is taken as given). Then opens the file as a picture is opened (its link
 // followed, without blocking, a regular file only), reads up to one block
-// and closes it.
-void readPictureStart(int directory, const std::string& name, bool lookFirst, PictureStart& start);
+// and closes it, unless `mayKeepOpen` and the file goes on past the block:
+// then it is left open in `rest`.
+void readPictureStart(int directory, const std::string& name, bool lookFirst, bool mayKeepOpen,
+                      PictureStart& start);
 
 // For tests: runs in whichever thread reads a picture, between the look at
 // its directory entry and its open (null: nothing). The test may change

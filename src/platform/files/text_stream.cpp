@@ -196,8 +196,11 @@ WriteWays streamWrites(DosFile* file) {
 
 }  // namespace
 
-bool flushStream(DosFile* file) {
-  const std::size_t count = file->buffer.size();
+namespace {
+
+// Writes the first `count` buffered bytes out and keeps the rest; false
+// (and the stream failed) when that, or any earlier write, failed.
+bool writeOut(DosFile* file, std::size_t count) {
   if (!file->failed && count > 0) {
     const unsigned long long pipedBefore = file->piped;
     const std::size_t written =
@@ -208,9 +211,21 @@ bool flushStream(DosFile* file) {
       file->failed = true;
     }
   }
-  file->buffer.clear();
+  if (file->failed || count == file->buffer.size())
+    file->buffer.clear();
+  else
+    file->buffer.erase(file->buffer.begin(), file->buffer.begin() + static_cast<long>(count));
   return !file->failed;
 }
+
+// The bytes a write stream gathers before it writes.
+std::size_t writeBlockOf(const DosFile* file) {
+  return file->kind == StreamKind::printer ? STREAM_BUFFER_SIZE : FILE_WRITE_BLOCK;
+}
+
+}  // namespace
+
+bool flushStream(DosFile* file) { return writeOut(file, file->buffer.size()); }
 
 void flushAllStreams() {
   for (DosFile* file : dosFiles.openStreams)
@@ -219,15 +234,17 @@ void flushAllStreams() {
 
 namespace {
 
-// Each LF goes out as CR LF, or as itself where `crLf` is false. The buffer
-// is written out whenever it holds STREAM_BUFFER_SIZE bytes or more, and the
-// printer gets each line as soon as it is complete: the bytes between go
-// into the buffer as one run.
+// Each LF goes out as CR LF, or as itself where `crLf` is false. Whenever
+// the buffer holds a write block or more, one block is written out and the
+// byte a CR LF put past it waits for the next, so a file is written in
+// whole blocks from its start; the printer gets each line as soon as it is
+// complete. The bytes between go into the buffer as one run.
 bool writeLines(DosFile* file, const char* bytes, std::size_t count, bool crLf) {
+  const std::size_t block = writeBlockOf(file);
   std::size_t at = 0;
   while (at < count && !file->failed) {
     const std::size_t held = file->buffer.size();
-    const std::size_t room = held < STREAM_BUFFER_SIZE ? STREAM_BUFFER_SIZE - held : 0;
+    const std::size_t room = held < block ? block - held : 0;
     const std::size_t window = std::min(count - at, room);
     const void* lineEnd = std::memchr(bytes + at, '\n', window);
     const std::size_t run =
@@ -243,7 +260,10 @@ bool writeLines(DosFile* file, const char* bytes, std::size_t count, bool crLf) 
       ++at;
       lineDone = file->kind == StreamKind::printer;
     }
-    if (lineDone || file->buffer.size() >= STREAM_BUFFER_SIZE) flushStream(file);
+    if (lineDone)
+      flushStream(file);
+    else if (file->buffer.size() >= block)
+      writeOut(file, block);
   }
   return !file->failed;
 }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,9 +18,17 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/system/monotonic_clock.h"
-
 namespace {
+
+// The processor time the calling thread has had, in milliseconds: what the
+// time bound counts, since a decoding runs on one thread from start to
+// end. A stop of the job (Ctrl-Z until fg) or a busy machine gives it none,
+// so neither makes a picture too slow that decodes in good time.
+long long decodingMilliseconds() {
+  struct timespec now {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // Where the bytes come from, and why reading them stopped.
 struct Source {
@@ -34,7 +43,7 @@ struct Source {
       cut = DecodeOutcome::abandoned;
       return true;
     }
-    if (monotonicMilliseconds() > deadline) {
+    if (decodingMilliseconds() > deadline) {
       cut = DecodeOutcome::tooSlow;
       return true;
     }
@@ -277,7 +286,7 @@ void Decoder::composeRows(const std::vector<GifByteType>& indices, int rowsRead)
 
 DecodeResult decodeFrom(Source& source, const DecodeLimits& limits) {
   source.limits = &limits;
-  source.deadline = monotonicMilliseconds() + limits.timeMs;
+  source.deadline = decodingMilliseconds() + limits.timeMs;
   int error = 0;
   GifFileType* gif = DGifOpen(&source, readCallback, &error);
   GifCloser closer{gif};

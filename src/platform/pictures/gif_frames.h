@@ -25,7 +25,7 @@ struct DecodedPicture {
 struct DecodeLimits {
   uint64_t framePixels = 64ull * 1024 * 1024;  // the logical screen's pixels
   uint64_t totalBytes = 256ull * 1024 * 1024;  // the frames' pixel bytes together
-  long long timeMs = 5000;                     // decoding time
+  long long timeMs = 5000;                     // the decoding thread's processor time
   std::size_t frames = 10000;                  // frames kept; those after are left out
 };
 

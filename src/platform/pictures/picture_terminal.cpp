@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/terminal/cell_size_query.h"
 #include "platform/terminal/sequence_output.h"
 
 namespace {
@@ -28,11 +29,29 @@ class TtyPictureTerminal : public PictureTerminal {
     struct winsize size {};
     if (ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
       geometry.cells = CellArea{size.ws_col, size.ws_row};
-      if (size.ws_xpixel > 0 && size.ws_ypixel > 0)
+      if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
         geometry.cellPixels =
             CellPixels{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+      } else {
+        const CellSizeAnswer answered = answeredCellSize();
+        geometry.cellPixels = CellPixels{answered.width, answered.height};
+      }
     }
     return geometry;
+  }
+
+  // A terminal that does not tell its pixels with its size is asked for
+  // its cell's, where a picture is drawn in pixels: a wrong guess would
+  // draw it past its cells, or out of proportion.
+  void askCellSizeWhereUnknown() {
+    const GraphicsProtocol protocol = graphics_.protocol;
+    if (protocol != GraphicsProtocol::kitty && protocol != GraphicsProtocol::sixel &&
+        protocol != GraphicsProtocol::iterm)
+      return;
+    struct winsize size {};
+    if (ioctl(descriptor_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0)
+      return;
+    askCellSize(descriptor_);
   }
 
   void write(const std::string& bytes) override {
@@ -62,6 +81,7 @@ void openPictureTerminal() {
   const int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return;
   real = std::make_unique<TtyPictureTerminal>(descriptor);
+  real->askCellSizeWhereUnknown();
   current = real.get();
 }
 

@@ -206,6 +206,29 @@ bool KeyDecoder::finishMouseReport(std::vector<int>& codes) {
   return true;
 }
 
+// The terminal's answer to the cell size query just finished (ESC [ 6 ;
+// height ; width t): true when the sequence was one; the size is kept when
+// both are above 0.
+bool KeyDecoder::finishCellSizeReport() {
+  if (sequenceTooLong_ || sequence_.size() < 4 || sequence_.compare(0, 3, "[6;") != 0 ||
+      sequence_.back() != 't')
+    return false;
+  int numbers[3];
+  if (!sgrNumbers(sequence_.substr(1, sequence_.size() - 2), numbers)) return false;
+  if (numbers[1] > 0 && numbers[2] > 0) {
+    cellSize_ = CellSizeAnswer{numbers[2], numbers[1]};
+    cellSizeAnswered_ = true;
+  }
+  return true;
+}
+
+bool KeyDecoder::takeCellSizeAnswer(CellSizeAnswer& answer) {
+  if (!cellSizeAnswered_) return false;
+  cellSizeAnswered_ = false;
+  answer = cellSize_;
+  return true;
+}
+
 // Inside an escape sequence: a byte it may hold goes on, a final byte ends
 // it, and any other byte abandons it and is decoded afresh.
 void KeyDecoder::feedSequence(unsigned char byte, bool continues, std::vector<int>& codes) {
@@ -267,6 +290,7 @@ void KeyDecoder::finishSequence(std::vector<int>& codes) {
   // The end of a paste that was already taken as cut off is no key.
   if (!sequenceTooLong_ && sequence_ == PASTE_END_BYTES + 1) return;
   if (finishMouseReport(codes)) return;
+  if (finishCellSizeReport()) return;
   if (!sequenceTooLong_) {
     for (const SequenceKey& key : sequenceKeys) {
       if (sequence_ == key.sequence) {

@@ -50,8 +50,18 @@ constexpr int PASTE_BYTE_WAIT_MS = 1000;
 //   character (ESC and the other control codes included, NUL dropped; UTF-8
 //   decoded as above), never a key. A paste cut off by the wait ends there,
 //   with PASTE_END. ESC [ 201 ~ outside a paste is no key at all.
+// - The terminal's answer to the query of its cell size in pixels
+//   (ESC [ 6 ; height ; width t) is no key: it is kept for
+//   takeCellSizeAnswer.
+struct CellSizeAnswer {
+  int width = 0, height = 0;  // pixels
+};
+
 class KeyDecoder {
  public:
+  // True once for each answer to the cell size query decoded since the
+  // last call, the last one given.
+  bool takeCellSizeAnswer(CellSizeAnswer& answer);
   // Takes one byte; appends the codes of every key it completes.
   void feed(unsigned char byte, std::vector<int>& codes);
   // No byte came within byteWaitMs(): ends whatever waits.
@@ -72,6 +82,7 @@ class KeyDecoder {
   void finishSequence(std::vector<int>& codes);
   void abandonSequence(std::vector<int>& codes);
   bool finishMouseReport(std::vector<int>& codes);
+  bool finishCellSizeReport();
   void feedPaste(unsigned char byte, std::vector<int>& codes);
   void feedPastedByte(unsigned char byte, std::vector<int>& codes);
   void endPaste(std::vector<int>& codes);
@@ -83,4 +94,6 @@ class KeyDecoder {
   bool sequenceTooLong_ = false;
   std::string x10Bytes_;  // an X10 mouse report's bytes after ESC [ M
   Utf8Decoder utf8_;      // a character begun (only ever on the ground state)
+  CellSizeAnswer cellSize_;
+  bool cellSizeAnswered_ = false;
 };

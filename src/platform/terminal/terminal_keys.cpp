@@ -10,6 +10,7 @@
 #include "platform/console/console_state.h"
 #include "platform/system/monotonic_clock.h"
 #include "platform/system/signals.h"
+#include "platform/terminal/cell_size_query.h"
 #include "platform/terminal/terminal_display.h"
 
 bool TerminalKeys::readAvailable() {
@@ -20,6 +21,8 @@ bool TerminalKeys::readAvailable() {
   std::vector<int> codes;
   const bool pastingBefore = decoder_.pasting();
   for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i], codes);
+  CellSizeAnswer cellSize;
+  if (decoder_.takeCellSizeAnswer(cellSize)) noteCellSizeAnswer(cellSize);
   if (display_ != nullptr && display_->showingSizeNotice()) {
     // Keys typed blind are dropped, begun ones too, with one beep for what
     // one read brought, so that nothing typed vanishes unheard. A paste's
@@ -46,6 +49,15 @@ bool TerminalKeys::keyWithin(int waitMs) {
   for (;;) {
     runPendingTermination();
     if (!decoder_.waiting()) runPendingSuspend();
+    // A Ctrl-Z typed is no key to be read: it stops the job here, as in
+    // nextKey, and the wait goes on once continued. Reported as a key, the
+    // read that follows would stop and then hold the caller (a picture's
+    // wait, which redraws after a stop) until a real key came.
+    if (!codes_.empty() && codes_.front() == SUSPEND_REQUEST) {
+      codes_.pop_front();
+      requestSuspend();
+      continue;
+    }
     if (!codes_.empty() || decoder_.waiting()) return true;
     const long long left = until - monotonicMilliseconds();
     if (left <= 0) return false;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/files/dos_file_stream.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_faults.h"
 #include "support/scratch_directory.h"
@@ -39,10 +40,12 @@ class SafeWrite : public ::testing::Test {
     EXPECT_EQ(stat(path.c_str(), &status), 0);
     return status.st_mode & 07777;
   }
-  // A big catalogue, so a failure can strike between buffered writes.
+  // A big catalogue, ten write blocks long, so a failure can strike between
+  // buffered writes.
   static std::string bigText() {
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += "CAT" + std::to_string(i) + "    GIF   description\n";
+    for (int i = 0; text.size() < 10 * FILE_WRITE_BLOCK; ++i)
+      text += "CAT" + std::to_string(i) + "    GIF   description\n";
     return text;
   }
   ScratchDirectory scratch;

@@ -135,6 +135,22 @@ TEST_F(Streams, LineReadsGiveWhatByteReadsGive) {
   }
 }
 
+// A file is written a block at a time; the CR LF of a line may end a block,
+// straddle its end or begin the next one, and the file holds the text whole
+// whichever it does.
+TEST_F(Streams, LineEndsAtWriteBlockEndsAreWrittenWhole) {
+  for (std::size_t before : {FILE_WRITE_BLOCK - 2, FILE_WRITE_BLOCK - 1, FILE_WRITE_BLOCK}) {
+    SCOPED_TRACE(before);
+    std::string text(before, 'a');
+    text += "\n";
+    for (int i = 0; text.size() < 3 * FILE_WRITE_BLOCK; ++i) text += "b" + std::to_string(i) + "\n";
+    std::string expected;
+    for (char c : text) expected += c == '\n' ? "\r\n"s : std::string(1, c);
+    const std::string stored = written(text);
+    EXPECT_TRUE(stored == expected) << stored.size() << " bytes for " << expected.size();
+  }
+}
+
 TEST_F(Streams, TextWriteTurnsLfIntoCrLf) {
   EXPECT_EQ(written("a\nb\n\n"), "a\r\nb\r\n\r\n");
   EXPECT_EQ(written("no end"), "no end");

@@ -1,10 +1,15 @@
 // Decoding pictures into frames: pixels, interlacing, tables, transparency, disposal, loops, and hostile files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/pictures/gif_frames.h"
 #include "support/gif_encoder.h"
@@ -195,6 +200,44 @@ TEST(GifFrames, TheTimeBoundAndTheStopFlagEndDecoding) {
   std::atomic<bool> stop{true};
   EXPECT_EQ(decodeGifBytes(bytes.data(), bytes.size(), {}, &stop).outcome,
             DecodeOutcome::abandoned);
+}
+
+// The time bound is the decoding's own work: a decoding stopped with its
+// job (Ctrl-Z, then fg) for longer than the bound, or waiting for its
+// bytes, still decodes once it goes on. Decoded in a child, stopped half
+// way through its bytes for twice the bound.
+TEST(GifFrames, TheTimeBoundLeavesOutTheTimeTheDecodingWasStopped) {
+  const std::string bytes = twoHalvesGif(64, 64, RED, BLUE);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[1]);
+    DecodeLimits limits;
+    limits.timeMs = 300;
+    _exit(static_cast<int>(decodeGif(pipeEnds[0], limits).outcome));
+  }
+  const std::size_t half = bytes.size() / 2;
+  ASSERT_EQ(write(pipeEnds[1], bytes.data(), half), static_cast<ssize_t>(half));
+  // Stopped once it has read the first half: decoding has begun.
+  for (int unread = 1; unread > 0;) {
+    ASSERT_EQ(ioctl(pipeEnds[0], FIONREAD, &unread), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(kill(child, SIGSTOP), 0);
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(kill(child, SIGCONT), 0);
+  ASSERT_EQ(write(pipeEnds[1], bytes.data() + half, bytes.size() - half),
+            static_cast<ssize_t>(bytes.size() - half));
+  close(pipeEnds[1]);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(DecodeOutcome::decoded));
 }
 
 TEST(GifFrames, FilesAreReadOnlyWhenRegularAndA2GBFileCostsLittle) {

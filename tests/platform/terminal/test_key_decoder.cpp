@@ -231,6 +231,41 @@ INSTANTIATE_TEST_SUITE_P(Mouse, KeyBytes, testing::ValuesIn(mouseCases),
                            return std::string(info.param.name);
                          });
 
+// The terminal's answer to the cell size query is no key, wherever it
+// comes among keys; an answer of no size is none, and other window
+// reports stay unknown sequences.
+TEST(KeyDecoder, TheCellSizeAnswerIsNoKeyAndIsKept) {
+  struct Answer {
+    const char* bytes;
+    Codes codes;
+    bool kept;
+    int width, height;
+  };
+  const Answer answers[] = {
+      {"a\x1b[6;20;10tb", {'a', 'b'}, true, 10, 20},
+      {"\x1b[6;16;8t\x1b[6;18;9t", {}, true, 9, 18},
+      {"\x1b[6;0;0t", {}, false, 0, 0},
+      {"\x1b[6;20t", extended(KEY_UNKNOWN_SEQUENCE), false, 0, 0},
+      {"\x1b[4;800;1200t", extended(KEY_UNKNOWN_SEQUENCE), false, 0, 0},
+      {"\x1b[200~\x1b[6;20;10t\x1b[201~",
+       {PB, 27, '[', '6', ';', '2', '0', ';', '1', '0', 't', PE},
+       false,
+       0,
+       0},
+  };
+  for (const Answer& answer : answers) {
+    KeyDecoder decoder;
+    Codes codes;
+    for (unsigned char byte : std::string(answer.bytes)) decoder.feed(byte, codes);
+    EXPECT_EQ(codes, answer.codes) << answer.bytes;
+    CellSizeAnswer size;
+    EXPECT_EQ(decoder.takeCellSizeAnswer(size), answer.kept) << answer.bytes;
+    EXPECT_EQ(size.width, answer.width) << answer.bytes;
+    EXPECT_EQ(size.height, answer.height) << answer.bytes;
+    EXPECT_FALSE(decoder.takeCellSizeAnswer(size)) << "once only";
+  }
+}
+
 TEST(KeyDecoder, APasteWaitsLongerThanAKeyForItsNextByte) {
   KeyDecoder decoder;
   Codes codes;

@@ -207,6 +207,21 @@ TEST_F(TerminalKeyReads, CtrlZStopsAndTheKeysAfterItStay) {
   EXPECT_EQ(stopRecord.stops, (std::vector<int>{1, 2}));
 }
 
+// A wait for a key within a time (a picture's wait) stops for a Ctrl-Z
+// and waits on, as a key read does: a Ctrl-Z alone is no key there, and
+// a key typed after it is.
+TEST_F(TerminalKeyReads, AWaitWithinATimeStopsForCtrlZAndWaitsOn) {
+  type("\x1a");
+  EXPECT_FALSE(keys_->keyWithin(50));
+  EXPECT_EQ(stopRecord.stops.size(), 1u);
+  type(
+      "\x1a"
+      "d");
+  EXPECT_TRUE(keys_->keyWithin(50));
+  EXPECT_EQ(stopRecord.stops.size(), 2u);
+  EXPECT_EQ(read(), 'd');
+}
+
 TEST_F(TerminalKeyReads, ACtrlZInsideAPasteIsPastedText) {
   type(
       "\x1b[200~a\x1a"

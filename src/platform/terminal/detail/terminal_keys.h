@@ -33,7 +33,8 @@ class TerminalKeys : public KeySource {
   // for a place outside the model as shown); a second click on the same
   // cell within DOUBLE_CLICK_MS of the first comes as a double click.
   int nextKey() override;
-  // Waits as nextKey does, but at most `waitMs`, and reads nothing out.
+  // Waits as nextKey does, but at most `waitMs`, and reads nothing out but
+  // a Ctrl-Z, which stops the job here as nextKey would.
   bool keyWithin(int waitMs) override;
 
  private:
