@@ -1,7 +1,6 @@
 // Searching the entries from the one after the current one round to it, by name or by words.
 #include "browser/entry_search.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -194,12 +193,10 @@ int EntryMatcher::firstMatchAt(int from, int to) {
 void searchAndJump(SearchKind kind, const std::string& text) {
   lastSearch = SearchMemory{kind, text};
   EntryMatcher matcher(kind, text);
-  // In the order the list shows: the step runs over positions, from the
-  // one after the current one to the last, then from the first round to
-  // the current one itself.
-  const int current = currentPosition(), count = catalogue.entryCount;
-  int found = matcher.firstMatchAt(current + 1, count);
-  if (found < 0) found = matcher.firstMatchAt(0, std::min(current + 1, count));
+  // In the order the list shows: the step runs over positions.
+  const int found =
+      firstRoundFrom(currentPosition(), catalogue.entryCount,
+                     [&matcher](int from, int to) { return matcher.firstMatchAt(from, to); });
   if (found < 0) {
     errorBeep();
     return;

@@ -1,6 +1,7 @@
 // Finding an entry by what it holds: the step round the catalogue from the current entry, the two ways an entry matches, and the search N repeats.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,16 +20,15 @@ extern SearchMemory lastSearch;
 void resetLastSearch();
 
 // The first position after `current` up to `count` - 1, then from 0 round to
-// `current` itself, at which `matches` holds; -1 when it holds at none.
-// Positions are places in the order the list shows, which the caller maps
-// to entries.
-template <typename Matches>
-int nextMatchingPosition(int current, int count, Matches&& matches) {
-  for (int n = current + 1; n < count; ++n)
-    if (matches(n)) return n;
-  for (int n = 0; n <= current && n < count; ++n)
-    if (matches(n)) return n;
-  return -1;
+// `current` itself, that `firstIn` finds; -1 when it finds none.
+// `firstIn(from, to)` gives the first of the positions from..to - 1 that it
+// looks for, or -1. Positions are places in the order the list shows, which
+// the caller maps to entries.
+template <typename FirstIn>
+int firstRoundFrom(int current, int count, FirstIn&& firstIn) {
+  const int after = firstIn(std::min(current + 1, count), count);
+  if (after >= 0) return after;
+  return firstIn(0, std::min(current + 1, count));
 }
 
 // Whether entry n matches the text of a search of that kind.
@@ -43,7 +43,7 @@ class EntryMatcher {
   bool operator()(int n);
   // The first of the positions `from` to `to` - 1 of the list whose entry
   // matches; -1 when none does. The same answer as operator() asked of each
-  // entry in turn, in one pass that asks for the blocks ahead of it.
+  // entry in turn, in one pass that asks it only of the likely ones.
   int firstMatchAt(int from, int to);
 
  private:

@@ -278,13 +278,21 @@ TEST_F(SearchTest, FirstLetterFoldsByAsciiUnderTurkishRules) {
 
 // The step round the catalogue is one over positions, so a list shown in
 // another order can step through it the same way.
-TEST(NextMatchingPosition, StepsFromAfterTheCurrentRoundToIt) {
-  const auto even = [](int n) { return n % 2 == 0; };
-  EXPECT_EQ(nextMatchingPosition(0, 5, even), 2);
-  EXPECT_EQ(nextMatchingPosition(4, 5, even), 0);
-  EXPECT_EQ(nextMatchingPosition(3, 5, [](int n) { return n == 3; }), 3);
-  EXPECT_EQ(nextMatchingPosition(2, 5, [](int) { return false; }), -1);
-  EXPECT_EQ(nextMatchingPosition(0, 0, even), -1);
+TEST(FirstRoundFrom, StepsFromAfterTheCurrentRoundToIt) {
+  // The first position of a range at which `holds` is true.
+  const auto firstWhere = [](auto holds) {
+    return [holds](int from, int to) {
+      for (int p = from; p < to; ++p)
+        if (holds(p)) return p;
+      return -1;
+    };
+  };
+  const auto even = firstWhere([](int n) { return n % 2 == 0; });
+  EXPECT_EQ(firstRoundFrom(0, 5, even), 2);
+  EXPECT_EQ(firstRoundFrom(4, 5, even), 0);
+  EXPECT_EQ(firstRoundFrom(3, 5, firstWhere([](int n) { return n == 3; })), 3);
+  EXPECT_EQ(firstRoundFrom(2, 5, firstWhere([](int) { return false; })), -1);
+  EXPECT_EQ(firstRoundFrom(0, 0, even), -1);
 }
 
 }  // namespace
