@@ -7,16 +7,17 @@
 #include <string_view>
 #include <utility>
 
+#include "browser/search_names.h"
 #include "catalogue/catalogue_store.h"
-#include "catalogue/entry_fields.h"
-#include "catalogue/picture_directory.h"
-#include "catalogue/real_file_names.h"
 #include "platform/text/ascii_case.h"
 #include "screen/tones.h"
 
 SearchMemory lastSearch;
 
-void resetLastSearch() { lastSearch = SearchMemory{}; }
+void resetLastSearch() {
+  lastSearch = SearchMemory{};
+  resetSearchNames();
+}
 
 namespace {
 
@@ -31,14 +32,6 @@ bool beginsWith(std::string_view text, std::string_view start) {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The text of a block up to its line end or terminating zero.
-std::string_view blockLine(const char* block) {
-  const std::size_t length = strnlen(block, LINE_SIZE);
-  const void* end = std::memchr(block, '\n', length);
-  return {block, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - block)
-                                : length};
-}
-
 // A block's text begins with `start`: compared in place, since a typed byte
 // is never the terminating zero, and the first difference ends it.
 bool blockBegins(const char* block, const std::string& start) {
@@ -51,10 +44,6 @@ static_assert(LINE_SIZE % CHUNK_BYTES == 0, "a block is read in whole chunks");
 static_assert(BLOCK_SIZE >= LINE_SIZE, "the chunks of a line lie within its block");
 
 }  // namespace
-
-struct EntryMatcher::Names {
-  RealFileNames names{programFrame.pictureDirectory};
-};
 
 EntryMatcher::EntryMatcher(SearchKind kind, std::string text)
     : kind_(kind), text_(std::move(text)) {
@@ -108,15 +97,44 @@ bool EntryMatcher::contains(std::string_view line) const {
   return false;
 }
 
+const SearchNames& EntryMatcher::names() {
+  if (names_ == nullptr) names_ = &currentSearchNames();
+  return *names_;
+}
+
 // The real file name of entry n, a long-named picture's, begins with the
-// text (name) or holds it (words). Entry n's line is read only when the
-// store says it reaches past a DOS-named picture's.
+// text (name) or holds it (words).
 bool EntryMatcher::longNameMatches(int n) {
-  const EntryFields fields = readNameFields(blockLine(entryAt(n).entryBlock));
-  if (fields.longName.empty()) return false;
-  if (names_ == nullptr) names_ = std::make_unique<Names>();
-  const std::string longName = names_->names.longNameText(fields);
+  const std::string_view longName = names().nameOf(n);
   return kind_ == SearchKind::name ? beginsWith(longName, text_) : contains(longName);
+}
+
+// Whether the text begins at byte `at` of the names, within one name: a
+// typed byte is never the zero that ends each.
+bool EntryMatcher::namesHoldAt(const SearchNames& names, std::size_t at) const {
+  const char* const held = names.text.data() + at;
+  for (std::size_t k = 0; k < text_.size(); ++k)
+    if (!sameByte(held[k], text_[k])) return false;
+  return true;
+}
+
+// One pass over all the names, sixteen bytes a step as over the
+// descriptions: a flag for each entry whose name holds the text.
+void EntryMatcher::findInNames() {
+  if (namesSearched_) return;
+  namesSearched_ = true;
+  const SearchNames& held = names();
+  const std::size_t size = held.namesSize();
+  const char* const text = held.text.data();
+  for (std::size_t at = 0; at < size; at += CHUNK_BYTES) {
+    for (std::uint32_t starts = foldedBytes(chunkAt(text + at), foldChunk_, firstChunk_);
+         starts != 0; starts &= starts - 1) {
+      const std::size_t begin = at + static_cast<std::size_t>(std::countr_zero(starts));
+      if (begin >= size || !namesHoldAt(held, begin)) continue;
+      if (nameHolds_.empty()) nameHolds_.assign(static_cast<std::size_t>(held.entryCount), 0);
+      nameHolds_[static_cast<std::size_t>(held.entryAt(begin))] = 1;
+    }
+  }
 }
 
 bool EntryMatcher::operator()(int n) {
@@ -134,8 +152,8 @@ namespace {
 // What the pass over the descriptions reads of the store, taken once.
 struct DescriptionTable {
   const CatalogueEntry* table;
-  const int32_t* order;  // null: the list shows the file's order
-  const unsigned char* longLine;
+  const int32_t* order;       // null: the list shows the file's order
+  const unsigned char* name;  // per entry: its real name holds the text; null when none does
 
   int entryOf(int p) const { return order != nullptr ? order[p] : p; }
 };
@@ -156,18 +174,26 @@ inline bool holdsFirstByte(const char* block, ByteChunk fold, ByteChunk first) {
 }
 
 // The first of positions `from` to `to` - 1 whose description holds the
-// text's first byte or whose entry line may carry a long name; `to` when
-// none. The loop over every description of a large catalogue is this one:
-// it calls nothing, so what it needs stays in registers, and no step waits
-// for the one before, so the reads of many blocks are under way at once.
+// text's first byte or whose real name holds the text; `to` when none. The
+// loop over every description of a large catalogue is this one: it calls
+// nothing, so what it needs stays in registers, and no step waits for the
+// one before, so the reads of many blocks are under way at once.
+template <bool byName>
 int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold,
                   ByteChunk first) {
   for (int p = from; p < to; ++p) {
     const int n = shown.entryOf(p);
-    if (holdsFirstByte(shown.table[n].descriptionBlock, fold, first) || shown.longLine[n] != 0)
+    if (holdsFirstByte(shown.table[n].descriptionBlock, fold, first) ||
+        (byName && shown.name[n] != 0))
       return p;
   }
   return to;
+}
+
+int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold,
+                  ByteChunk first) {
+  return shown.name != nullptr ? nextCandidate<true>(shown, from, to, fold, first)
+                               : nextCandidate<false>(shown, from, to, fold, first);
 }
 
 }  // namespace
@@ -175,15 +201,16 @@ int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fol
 int EntryMatcher::firstMatchAt(int from, int to) {
   const std::size_t entries = static_cast<std::size_t>(catalogue.entryCount);
   // A table filled other than by appendEntry has no flag per cell.
-  if (kind_ != SearchKind::words || inNoLine_ || catalogue.longLine.size() < entries) {
+  if (kind_ != SearchKind::words || inNoLine_ || text_.empty()) {
     for (int p = from; p < to; ++p)
       if ((*this)(shownEntry(p))) return p;
     return -1;
   }
+  findInNames();
   const DescriptionTable shown{
       catalogue.entryTable.data(),
       catalogue.shownOrder.size() == entries ? catalogue.shownOrder.data() : nullptr,
-      catalogue.longLine.data()};
+      nameHolds_.empty() ? nullptr : nameHolds_.data()};
   for (int p = nextCandidate(shown, from, to, foldChunk_, firstChunk_); p < to;
        p = nextCandidate(shown, p + 1, to, foldChunk_, firstChunk_))
     if ((*this)(shown.entryOf(p))) return p;

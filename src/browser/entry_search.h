@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/byte_chunks.h"
+
+struct SearchNames;
 
 // The last search made, which N repeats: none yet, a name found with /, or
 // words searched for with S.
@@ -49,9 +51,11 @@ class EntryMatcher {
  private:
   bool descriptionHolds(const char* block, ByteChunk fold, ByteChunk first) const;
   bool beginsAt(const char* block, std::size_t start) const;
+  const SearchNames& names();
   bool longNameMatches(int n);
+  bool namesHoldAt(const SearchNames& names, std::size_t at) const;
+  void findInNames();
   bool contains(std::string_view line) const;
-  struct Names;
   SearchKind kind_;
   std::string text_;
   // Where a match can begin: a byte that, with foldChunk_ set in it, is
@@ -61,7 +65,12 @@ class EntryMatcher {
   ByteChunk foldChunk_{}, firstChunk_{};
   // A line's text ends at its zero, so a text that holds one is in none.
   bool inNoLine_ = false;
-  std::unique_ptr<Names> names_;  // listed at the first long name that needs the directory
+  // The real names of the long-named pictures, brought up to date at the
+  // first that is asked for.
+  const SearchNames* names_ = nullptr;
+  // Per entry: its real name holds the text (words); empty when none does.
+  bool namesSearched_ = false;
+  std::vector<unsigned char> nameHolds_;
 };
 
 // The search of that kind run from the entry after the current one; the

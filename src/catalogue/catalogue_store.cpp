@@ -14,6 +14,9 @@ namespace {
 // block may hold bytes of an earlier line, which a reader takes no further.
 constexpr std::size_t DOS_NAMED_LINE = 60;
 
+// The last lineGeneration given out; a reset does not start it over.
+uint64_t lastLineGeneration = 0;
+
 }  // namespace
 
 bool blockLineIsLong(const char* block) {
@@ -23,7 +26,10 @@ bool blockLineIsLong(const char* block) {
 }
 
 // The entries give their blocks back as they are replaced.
-void resetCatalogueStore() { catalogue = CatalogueStore{}; }
+void resetCatalogueStore() {
+  catalogue = CatalogueStore{};
+  catalogue.lineGeneration = ++lastLineGeneration;
+}
 
 bool appendEntry(CatalogueEntry&& entry) {
   // Room in both tables first, so that they never differ in length.
@@ -35,6 +41,7 @@ bool appendEntry(CatalogueEntry&& entry) {
   catalogue.markTable.push_back(UNMARKED);
   catalogue.longLine.push_back(longLine ? 1 : 0);
   catalogue.entryCount = static_cast<int32_t>(catalogue.entryTable.size());
+  catalogue.lineGeneration = ++lastLineGeneration;
   return true;
 }
 

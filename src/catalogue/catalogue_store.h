@@ -42,6 +42,11 @@ struct CatalogueStore {
   // reads this instead of every entry line.
   std::vector<unsigned char> longLine;
   int32_t entryCount = 0;
+  // Changes whenever an entry line may have: at every entry added and every
+  // reset, never back to a value it had in this run. What is worked out
+  // from the entry lines (the real names a search looks at) is kept while
+  // it stays the same.
+  uint64_t lineGeneration = 0;
   // The ListCursor designates a position of the list, not an entry: position
   // p (page p / 10, row p % 10) shows entry shownOrder[p]. Empty, or left
   // from a table of another size, the list shows the entries in file order.

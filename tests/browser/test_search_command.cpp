@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -210,6 +212,55 @@ TEST_F(SearchTest, ATableFilledAgainIsSearchedByItsOwnLines) {
   keys.add(KEY_ESC);
   runKeyLoop();
   EXPECT_EQ(currentEntryNumber(), 2);
+  EXPECT_TRUE(speaker.events.empty());
+}
+
+// The folder's names last changed an hour ago: the real names a search
+// worked out from its listing are kept for the next search, until the
+// folder or the table changes.
+void settleFolder(const std::string& folder) {
+  const std::filesystem::path path(folder);
+  std::filesystem::last_write_time(path,
+                                   std::filesystem::last_write_time(path) - std::chrono::hours(1));
+}
+
+int searchFromFirst(const std::string& typed) {
+  catalogue.listCursor = ListCursor{};
+  searchAndJump(SearchKind::words, typed);
+  return currentEntryNumber();
+}
+
+// A picture renamed in the folder between two searches is looked at by
+// its new name in the second: its entry (an alias the folder did not hold
+// at the first search) is found by a part of the new name past the line's
+// tail, and the old name's part no longer finds the renamed picture.
+TEST_F(SearchTest, APictureRenamedBetweenSearchesIsFoundByItsNewName) {
+  const std::string renamed = "holiday_photo_05777.gif";
+  std::vector<std::pair<std::string, std::string>> pairs = entries(aliasesIn(directory.path()));
+  pairs[5] = {longNamedLine(firstAlias(renamed), renamed), makeDescriptionLine("Renamed")};
+  fillEntryTable(pairs);
+  settleFolder(directory.path());
+  EXPECT_EQ(searchFromFirst("05777"), 0);  // the picture is gone: only its tail
+  EXPECT_EQ(searchFromFirst("05000"), 2);
+  std::filesystem::rename(directory.file(HOLIDAY), directory.file(renamed));
+  ASSERT_EQ(aliasesIn(directory.path()).at(renamed), firstAlias(renamed));
+  EXPECT_EQ(searchFromFirst("05777"), 5);
+  EXPECT_EQ(searchFromFirst("05000"), 0);
+  EXPECT_EQ(speaker.count(ERROR_HZ), 2);
+}
+
+// A table filled anew between two searches, as a load fills it, is
+// searched by its own lines, though it has as many entries as before and
+// the folder has not changed: the long-named picture moved to another
+// entry is found there.
+TEST_F(SearchTest, ATableReloadedBetweenSearchesIsSearchedByItsNewLines) {
+  settleFolder(directory.path());
+  EXPECT_EQ(searchFromFirst("05000"), 2);
+  std::vector<std::pair<std::string, std::string>> pairs = entries(aliasesIn(directory.path()));
+  std::reverse(pairs.begin(), pairs.end());
+  fillEntryTable(pairs);
+  EXPECT_EQ(searchFromFirst("05000"), 27);
+  EXPECT_EQ(searchFromFirst("install_loc"), 26);
   EXPECT_TRUE(speaker.events.empty());
 }
 
