@@ -1,9 +1,11 @@
 // Benchmarks of the terminal: bytes written against the addressed minimum, and time from key to flush, for navigation keys, Find and a full redraw, on a pseudo-terminal, over catalogues of up to 100,000 entries.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cstdio>
@@ -13,6 +15,9 @@
 #include <chrono>
 #include <clocale>
 #include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,12 +28,14 @@
 #include "browser/key_loop.h"
 #include "browser/list_order.h"
 #include "browser/page_list.h"
+#include "browser/search_names.h"
 #include "builder/entry_line.h"
 #include "catalogue/catalogue_frame.h"
 #include "catalogue/catalogue_store.h"
 #include "catalogue/picture_directory.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/files/long_named_pictures.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/text/cp437.h"
@@ -346,26 +353,97 @@ void BM_searchNoMatch(benchmark::State& state) {
   runKey(state, {0, 3, codes, false, 0, 3, entries});
 }
 
-// The same over long-named pictures, none of them in the directory: every
-// entry line carries the first 16 characters of a 23-character name, so
-// each entry is read for its name as well as its description.
+// Long-named pictures img_20240101_000000.gif and on, each entry line
+// carrying the first 16 characters of the 23-character name, so that every
+// entry has a real name to search as well as a description. With
+// `inFolder`, the pictures are there (empty files in a folder of their
+// own, its names last changed an hour ago) and each line holds its
+// picture's alias; else none is, and each line an alias of its own.
+class LongNamedCatalogue {
+ public:
+  LongNamedCatalogue(int entries, bool inFolder) {
+    std::vector<std::string> names;
+    for (int n = 0; n < entries; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "img_20240101_%06d.gif", n);
+      names.emplace_back(name);
+    }
+    std::map<std::string, std::string> aliases;
+    if (inFolder) {
+      char folder[] = "/tmp/zantor-bench-XXXXXX";
+      if (mkdtemp(folder) == nullptr) return;
+      folder_ = std::string(folder) + "/";
+      for (const std::string& name : names) {
+        const int file = open((folder_ + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (file >= 0) close(file);
+      }
+      std::vector<LongNamedPicture> pictures;
+      findLongNamedPictures(folder_, pictures);
+      for (const LongNamedPicture& picture : pictures)
+        aliases[picture.longName] = picture.found.name;
+      const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      utimensat(AT_FDCWD, folder, anHourAgo, 0);
+      settlePictureDirectory(folder_.c_str());
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int n = 0; n < entries; ++n) {
+      char alias[16];
+      std::snprintf(alias, sizeof alias, "IM~%05d", n);
+      const auto found = aliases.find(names[static_cast<std::size_t>(n)]);
+      const std::string base =
+          found == aliases.end() ? alias : found->second.substr(0, found->second.find('.'));
+      pairs.emplace_back(withLongNameTail(makeEntryLine(base), names[static_cast<std::size_t>(n)]),
+                         makeDescriptionLine("Picture " + std::to_string(n)));
+    }
+    fillEntryTable(pairs);
+    drawCatalogueFrame();
+  }
+  // The other benchmarks go by the count alone: they get numbered entries
+  // back, and the directory without pictures.
+  ~LongNamedCatalogue() {
+    fillNumberedEntries(catalogue.entryCount);
+    settlePictureDirectory("/tmp/pictures/");
+    if (folder_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  bool ready(bool inFolder) const { return !inFolder || !folder_.empty(); }
+
+ private:
+  std::string folder_;
+};
+
+// S without a match over long-named pictures (argument 1: in the folder
+// or not): every description and every real name searched. The names are
+// worked out at the first search and kept for the others.
 void BM_searchNoMatchLongNamed(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (int n = 0; n < entries; ++n) {
-    char alias[16], name[32];
-    std::snprintf(alias, sizeof alias, "IM~%05d", n);
-    std::snprintf(name, sizeof name, "img_20240101_%06d.gif", n);
-    pairs.emplace_back(withLongNameTail(makeEntryLine(alias), name),
-                       makeDescriptionLine("Picture " + std::to_string(n)));
+  const bool inFolder = state.range(1) != 0;
+  LongNamedCatalogue held(entries, inFolder);
+  if (!held.ready(inFolder)) {
+    state.SkipWithError("no folder for the pictures");
+    return;
   }
-  fillEntryTable(pairs);
-  drawCatalogueFrame();
   std::vector<int> codes = {'S', 'Q', 'Q', 'x', KEY_ENTER};
   runKey(state, {0, 3, codes, false, 0, 3, entries});
-  // The other benchmarks go by the count alone: they get numbered entries back.
-  fillNumberedEntries(entries);
 }
+
+// What the first search after a load costs on top: the real names worked
+// out from the entry lines and, for the pictures in the folder, its listing.
+void BM_searchNamesWorkedOut(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const bool inFolder = state.range(1) != 0;
+  LongNamedCatalogue held(entries, inFolder);
+  if (!held.ready(inFolder)) {
+    state.SkipWithError("no folder for the pictures");
+    return;
+  }
+  for (auto _ : state) {
+    resetSearchNames();
+    benchmark::DoNotOptimize(currentSearchNames().namesSize());
+  }
+}
+
 // One pass over the descriptions, each block read to its end: what a search
 // of the words cannot do without.
 std::size_t descriptionPass() {
@@ -475,7 +553,15 @@ BENCHMARK(BM_searchNoMatch)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_searchNoMatchLongNamed)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_searchNoMatchLongNamed)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_searchNamesWorkedOut)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_descriptionPass)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_descriptionPassAfterKey)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_descriptionSearch)->Arg(100000)->Unit(benchmark::kMicrosecond);
