@@ -415,7 +415,8 @@ class LongNamedCatalogue {
 
 // S without a match over long-named pictures (argument 1: in the folder
 // or not): every description and every real name searched. The names are
-// worked out at the first search and kept for the others.
+// worked out before the timing, as the first search after a load does
+// (BM_searchNamesWorkedOut), and kept for the searches timed.
 void BM_searchNoMatchLongNamed(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   const bool inFolder = state.range(1) != 0;
@@ -424,6 +425,7 @@ void BM_searchNoMatchLongNamed(benchmark::State& state) {
     state.SkipWithError("no folder for the pictures");
     return;
   }
+  benchmark::DoNotOptimize(currentSearchNames().namesSize());
   std::vector<int> codes = {'S', 'Q', 'Q', 'x', KEY_ENTER};
   runKey(state, {0, 3, codes, false, 0, 3, entries});
 }
