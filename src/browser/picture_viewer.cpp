@@ -13,6 +13,7 @@
 #include "platform/system/monotonic_clock.h"
 #include "platform/system/signals.h"
 #include "platform/text/cp437.h"
+#include "platform/text/unicode_text.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ std::string terminalText(const std::string& cp437, bool unicode) {
       out += cp437ToAscii(byte);
       continue;
     }
-    const char32_t c = cp437ToUnicode(byte);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    appendUtf8(out, cp437ToUnicode(byte));
   }
   return out;
 }

@@ -137,12 +137,24 @@ void readStampAndLongName(std::string_view line, std::size_t date, EntryFields& 
 
 }  // namespace
 
-EntryFields readEntryFields(std::string_view line) {
-  line = withoutLineEnd(line);
+namespace {
+
+// The name field, the stamp and the long name of a line without its line
+// end whose date begins at `date`.
+EntryFields nameFieldsAt(std::string_view line, std::size_t date) {
   EntryFields fields;
   fields.name = nameFieldAsFileName(line);
   fields.longNameMayBeCut = line.size() >= LONGEST_WRITTEN_LINE;
+  if (date < line.size()) readStampAndLongName(line, date, fields);
+  return fields;
+}
+
+}  // namespace
+
+EntryFields readEntryFields(std::string_view line) {
+  line = withoutLineEnd(line);
   const std::size_t date = dateColumn(line);
+  EntryFields fields = nameFieldsAt(line, date);
   if (date >= line.size()) return fields;
   std::vector<std::string_view> before =
       words(line.substr(std::min(NAME_FIELD, line.size()), date - NAME_FIELD));
@@ -153,18 +165,12 @@ EntryFields readEntryFields(std::string_view line) {
     before.pop_back();
     fields.facts = readFacts(before);
   }
-  readStampAndLongName(line, date, fields);
   return fields;
 }
 
 EntryFields readNameFields(std::string_view line) {
   line = withoutLineEnd(line);
-  EntryFields fields;
-  fields.name = nameFieldAsFileName(line);
-  fields.longNameMayBeCut = line.size() >= LONGEST_WRITTEN_LINE;
-  const std::size_t date = dateColumn(line);
-  if (date < line.size()) readStampAndLongName(line, date, fields);
-  return fields;
+  return nameFieldsAt(line, dateColumn(line));
 }
 
 int fullYear(int year) {

@@ -7,21 +7,13 @@
 #include <cstring>
 
 #include "platform/text/cp437.h"
+#include "platform/text/unicode_text.h"
 
 namespace {
 
 std::string utf8Of(char32_t character) {
   std::string text;
-  if (character < 0x80) {
-    text += static_cast<char>(character);
-  } else if (character < 0x800) {
-    text += static_cast<char>(0xC0 | (character >> 6));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (character >> 12));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  }
+  appendUtf8(text, character);
   return text;
 }
 
