@@ -20,8 +20,10 @@ constexpr int TEXT_COPY_COUNT = 70;  // buffer text and what follows: block offs
 constexpr int EDITS_BEFORE_REMINDER = 10;
 
 // The description block changes only here, after the input has ended, so an
-// interruption during the typing leaves the old description whole.
-void storeDescription(char* block) {
+// interruption during the typing leaves the old description whole; the
+// store's sign of it follows, so a search finds the new words.
+void storeDescription(int n) {
+  char* const block = entryAt(n).descriptionBlock;
   char* text = catalogue.lineBuffer + 2;
   std::memset(block, ' ', TEXT_OFFSET);
   copyToBlock(text, block + TEXT_OFFSET, TEXT_COPY_COUNT);
@@ -29,6 +31,7 @@ void storeDescription(char* block) {
   block[length] = '\n';
   block[length + 1] = '\0';
   catalogue.unsavedEdits = true;
+  descriptionChanged(n);
 }
 
 void remindToSave() {
@@ -51,7 +54,7 @@ void editDescription() {
 
   catalogue.lineBuffer[0] = static_cast<char>(INPUT_CAPACITY);
   lineInput(catalogue.lineBuffer, refusedInTypedLine);
-  storeDescription(currentEntry().descriptionBlock);
+  storeDescription(currentEntryNumber());
   setCursorShape(CURSOR_HIDDEN);
 
   if (catalogue.editCount > EDITS_BEFORE_REMINDER) remindToSave();

@@ -55,6 +55,7 @@ EntryMatcher::EntryMatcher(SearchKind kind, std::string text)
   foldChunk_ = everyByte(letter ? 0x20 : 0);
   firstChunk_ = everyByte(static_cast<unsigned char>(letter ? asciiLower(first) : first));
   inNoLine_ = text_.find('\0') != std::string::npos;
+  sought_ = signOfText(text_);
 }
 
 EntryMatcher::~EntryMatcher() = default;
@@ -109,31 +110,17 @@ bool EntryMatcher::longNameMatches(int n) {
   return kind_ == SearchKind::name ? beginsWith(longName, text_) : contains(longName);
 }
 
-// Whether the text begins at byte `at` of the names, within one name: a
-// typed byte is never the zero that ends each.
-bool EntryMatcher::namesHoldAt(const SearchNames& names, std::size_t at) const {
-  const char* const held = names.text.data() + at;
-  for (std::size_t k = 0; k < text_.size(); ++k)
-    if (!sameByte(held[k], text_[k])) return false;
-  return true;
-}
-
-// One pass over all the names, sixteen bytes a step as over the
-// descriptions: a flag for each entry whose name holds the text.
+// One pass over the names' signs: a flag for each entry whose name holds
+// the text, read in full only where its sign may hold it.
 void EntryMatcher::findInNames() {
   if (namesSearched_) return;
   namesSearched_ = true;
   const SearchNames& held = names();
-  const std::size_t size = held.namesSize();
-  const char* const text = held.text.data();
-  for (std::size_t at = 0; at < size; at += CHUNK_BYTES) {
-    for (std::uint32_t starts = foldedBytes(chunkAt(text + at), foldChunk_, firstChunk_);
-         starts != 0; starts &= starts - 1) {
-      const std::size_t begin = at + static_cast<std::size_t>(std::countr_zero(starts));
-      if (begin >= size || !namesHoldAt(held, begin)) continue;
-      if (nameHolds_.empty()) nameHolds_.assign(static_cast<std::size_t>(held.entryCount), 0);
-      nameHolds_[static_cast<std::size_t>(held.entryAt(begin))] = 1;
-    }
+  for (int n = 0; n < held.entryCount; ++n) {
+    if (!held.sign[static_cast<std::size_t>(n)].mayHold(sought_) || !contains(held.nameOf(n)))
+      continue;
+    if (nameHolds_.empty()) nameHolds_.assign(static_cast<std::size_t>(held.entryCount), 0);
+    nameHolds_[static_cast<std::size_t>(n)] = 1;
   }
 }
 
@@ -152,6 +139,7 @@ namespace {
 // What the pass over the descriptions reads of the store, taken once.
 struct DescriptionTable {
   const CatalogueEntry* table;
+  const TextSign* sign;       // per entry: its description's; null when the store holds none
   const int32_t* order;       // null: the list shows the file's order
   const unsigned char* name;  // per entry: its real name holds the text; null when none does
 
@@ -190,8 +178,24 @@ int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fol
   return to;
 }
 
-int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold,
-                  ByteChunk first) {
+// The first of positions `from` to `to` - 1 whose description's sign may
+// hold the text or whose real name holds it; `to` when none. Sixteen bytes
+// an entry, side by side, instead of a line in a block of its own: what a
+// search over every description of a large catalogue reads.
+template <bool byName>
+int nextSignedCandidate(const DescriptionTable& shown, int from, int to, TextSign sought) {
+  for (int p = from; p < to; ++p) {
+    const int n = shown.entryOf(p);
+    if (shown.sign[n].mayHold(sought) || (byName && shown.name[n] != 0)) return p;
+  }
+  return to;
+}
+
+int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold, ByteChunk first,
+                  const TextSign& sought) {
+  if (shown.sign != nullptr)
+    return shown.name != nullptr ? nextSignedCandidate<true>(shown, from, to, sought)
+                                 : nextSignedCandidate<false>(shown, from, to, sought);
   return shown.name != nullptr ? nextCandidate<true>(shown, from, to, fold, first)
                                : nextCandidate<false>(shown, from, to, fold, first);
 }
@@ -209,10 +213,11 @@ int EntryMatcher::firstMatchAt(int from, int to) {
   findInNames();
   const DescriptionTable shown{
       catalogue.entryTable.data(),
+      descriptionSignsHeld() ? catalogue.descriptionSign.data() : nullptr,
       catalogue.shownOrder.size() == entries ? catalogue.shownOrder.data() : nullptr,
       nameHolds_.empty() ? nullptr : nameHolds_.data()};
-  for (int p = nextCandidate(shown, from, to, foldChunk_, firstChunk_); p < to;
-       p = nextCandidate(shown, p + 1, to, foldChunk_, firstChunk_))
+  for (int p = nextCandidate(shown, from, to, foldChunk_, firstChunk_, sought_); p < to;
+       p = nextCandidate(shown, p + 1, to, foldChunk_, firstChunk_, sought_))
     if ((*this)(shown.entryOf(p))) return p;
   return -1;
 }

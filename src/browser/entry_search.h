@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/byte_chunks.h"
+#include "platform/text/text_sign.h"
 
 struct SearchNames;
 
@@ -53,7 +54,6 @@ class EntryMatcher {
   bool beginsAt(const char* block, std::size_t start) const;
   const SearchNames& names();
   bool longNameMatches(int n);
-  bool namesHoldAt(const SearchNames& names, std::size_t at) const;
   void findInNames();
   bool contains(std::string_view line) const;
   SearchKind kind_;
@@ -63,6 +63,9 @@ class EntryMatcher {
   // these are bit 5 and its lower case, so both cases match; for any other
   // byte nothing and the byte itself.
   ByteChunk foldChunk_{}, firstChunk_{};
+  // The bytes and pairs of bytes the text holds: a line or name whose sign
+  // lacks one of them cannot hold it.
+  TextSign sought_;
   // A line's text ends at its zero, so a text that holds one is in none.
   bool inNoLine_ = false;
   // The real names of the long-named pictures, brought up to date at the

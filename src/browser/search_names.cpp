@@ -1,23 +1,16 @@
 // Working out and keeping the long-named pictures' real file names for searches.
 #include "browser/search_names.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "catalogue/catalogue_store.h"
 #include "catalogue/entry_fields.h"
 #include "catalogue/picture_directory.h"
 #include "catalogue/real_file_names.h"
-#include "platform/text/byte_chunks.h"
 
 SearchNames searchNames;
 
 void resetSearchNames() { searchNames = SearchNames{}; }
-
-int SearchNames::entryAt(std::size_t at) const {
-  const auto after = std::upper_bound(start.begin(), start.end(), at);
-  return static_cast<int>(after - start.begin()) - 1;
-}
 
 namespace {
 
@@ -46,18 +39,22 @@ void workOut(SearchNames& names) {
   names.folder = folderStampOf(names.directory);
   RealFileNames realNames{names.directory};
   names.start.reserve(static_cast<std::size_t>(catalogue.entryCount) + 1);
+  names.sign.reserve(static_cast<std::size_t>(catalogue.entryCount));
   for (int n = 0; n < catalogue.entryCount; ++n) {
     names.start.push_back(names.text.size());
+    TextSign sign;
     // Only a line longer than a DOS-named picture's can carry a long name.
     if (entryLineIsLong(n)) {
-      const EntryFields fields = readNameFields(blockLine(::entryAt(n).entryBlock));
+      const EntryFields fields = readNameFields(blockLine(entryAt(n).entryBlock));
       if (fields.longNameMayBeCut && !fields.longName.empty()) names.fromFolder = true;
-      names.text += realNames.longNameText(fields);
+      const std::string name = realNames.longNameText(fields);
+      sign = signOfLine(name.data(), name.size());
+      names.text += name;
     }
+    names.sign.push_back(sign);
     names.text += '\0';
   }
   names.start.push_back(names.text.size());
-  names.text.append(CHUNK_BYTES, '\0');
   names.made = true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/folder_stamp.h"
+#include "platform/text/text_sign.h"
 
 struct SearchNames {
   // What the names were worked out from.
@@ -18,19 +19,19 @@ struct SearchNames {
   // names hold while the folder's stamp stays as it was and was settled.
   bool fromFolder = false;
   FolderStamp folder;
-  // Each entry's name followed by a zero byte, in entry order, then a
-  // chunk of zeros so that a chunk read from any byte of a name stays
-  // within it. Empty for an entry with no long name.
+  // Each entry's name followed by a zero byte, in entry order. Empty for an
+  // entry with no long name.
   std::string text;
   // Where entry n's name begins; entry entryCount's is past the last zero.
   std::vector<std::size_t> start;
+  // Per entry: the sign of its name (none for an entry without one), by
+  // which a search passes over the names that cannot hold its text.
+  std::vector<TextSign> sign;
 
   std::string_view nameOf(int n) const {
     const std::size_t at = start[static_cast<std::size_t>(n)];
     return {text.data() + at, start[static_cast<std::size_t>(n) + 1] - at - 1};
   }
-  // The number of the entry whose name (or its zero) holds byte `at`.
-  int entryAt(std::size_t at) const;
   // The bytes of the names with their zeros, without the chunk after them.
   std::size_t namesSize() const { return start.back(); }
 };

@@ -80,6 +80,7 @@ StageOutcome loadCatalogue() {
   catalogue.entryTable.clear();
   catalogue.markTable.clear();
   catalogue.longLine.clear();
+  catalogue.descriptionSign.clear();
   catalogue.shownOrder.clear();  // the browser orders the new table again
   catalogue.entryCount = 0;
   catalogue.unsavedEdits = false;
@@ -130,6 +131,8 @@ void releaseEntries() {
   catalogue.unsavedEdits = false;
   catalogue.shownOrder.clear();
   for (int n = 0; n < catalogue.entryCount; ++n) entryAt(n) = CatalogueEntry{};
+  // A cell without its blocks holds no text: no search looks into it.
+  catalogue.descriptionSign.assign(catalogue.descriptionSign.size(), TextSign{});
 }
 
 void copyToBlock(const char* buffer, char* block, std::size_t count) {

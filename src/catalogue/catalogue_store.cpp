@@ -17,6 +17,11 @@ constexpr std::size_t DOS_NAMED_LINE = 60;
 // The last lineGeneration given out; a reset does not start it over.
 uint64_t lastLineGeneration = 0;
 
+// A cell without a description block (given back) holds no text at all.
+TextSign descriptionSignOf(const char* block) {
+  return block == nullptr ? TextSign{} : signOfLine(block, LINE_SIZE);
+}
+
 }  // namespace
 
 bool blockLineIsLong(const char* block) {
@@ -34,15 +39,23 @@ void resetCatalogueStore() {
 bool appendEntry(CatalogueEntry&& entry) {
   // Room in both tables first, so that they never differ in length.
   if (!makeRoom(catalogue.entryTable) || !makeRoom(catalogue.markTable) ||
-      !makeRoom(catalogue.longLine))
+      !makeRoom(catalogue.longLine) || !makeRoom(catalogue.descriptionSign))
     return false;
   const bool longLine = blockLineIsLong(entry.entryBlock);
+  const TextSign sign = descriptionSignOf(entry.descriptionBlock);
   catalogue.entryTable.push_back(std::move(entry));
   catalogue.markTable.push_back(UNMARKED);
   catalogue.longLine.push_back(longLine ? 1 : 0);
+  catalogue.descriptionSign.push_back(sign);
   catalogue.entryCount = static_cast<int32_t>(catalogue.entryTable.size());
   catalogue.lineGeneration = ++lastLineGeneration;
   return true;
+}
+
+void descriptionChanged(int n) {
+  const std::size_t cell = static_cast<std::size_t>(n);
+  if (cell < catalogue.descriptionSign.size())
+    catalogue.descriptionSign[cell] = descriptionSignOf(entryAt(n).descriptionBlock);
 }
 
 namespace {

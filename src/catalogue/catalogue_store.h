@@ -8,6 +8,7 @@
 #include "catalogue/line_block.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/spill_file.h"
+#include "platform/text/text_sign.h"
 
 constexpr int ROWS_PER_PAGE = 10;
 constexpr int LINE_SIZE = 80;
@@ -41,6 +42,11 @@ struct CatalogueStore {
   // name's line, so it may carry a long name. A search of the descriptions
   // reads this instead of every entry line.
   std::vector<unsigned char> longLine;
+  // Per cell: the sign of its description line (the bytes and pairs of
+  // bytes it holds), kept in step with the line by appendEntry and
+  // descriptionChanged. A search of the words reads these 16 bytes, not the
+  // line, for every entry whose sign cannot hold the text.
+  std::vector<TextSign> descriptionSign;
   int32_t entryCount = 0;
   // Changes whenever an entry line may have: at every entry added and every
   // reset, never back to a value it had in this run. What is worked out
@@ -87,6 +93,15 @@ void resetCatalogueStore();
 // counts it. False when the tables have no room for it (memory ran out):
 // they are as they were, and `entry` keeps its blocks.
 bool appendEntry(CatalogueEntry&& entry);
+// Entry n's description line was written anew: its sign follows it. Every
+// change of a description block in the table comes through here.
+void descriptionChanged(int n);
+// The description signs are one per cell of the table, so a search may go
+// by them (a table filled other than by appendEntry, in some tests, has
+// none).
+inline bool descriptionSignsHeld() {
+  return catalogue.descriptionSign.size() == static_cast<std::size_t>(catalogue.entryCount);
+}
 // The three below are defined here, not in the store's source: a search
 // over a large catalogue asks them once per entry, and a call each time
 // would cost more than the question.

@@ -180,6 +180,27 @@ TEST_F(SearchTest, CaseFoldsByAsciiWhateverTheLocale) {
   EXPECT_TRUE(speaker.events.empty());
 }
 
+// A description typed with E is searched by its new words at once, and no
+// longer by its old ones.
+TEST_F(SearchTest, AnEditedDescriptionIsSearchedByItsNewWords) {
+  showAt(14);
+  keys.addText("EZebra crossing\r");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  showAt(0);
+  keys.addText("Scrossing\r");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(currentEntryNumber(), 14);
+  EXPECT_TRUE(speaker.events.empty());
+  showAt(0);
+  keys.addText("SAbout PIC11\r");
+  keys.add(KEY_ESC);
+  runKeyLoop();
+  EXPECT_EQ(currentEntryNumber(), 0);
+  EXPECT_EQ(speaker.count(ERROR_HZ), 1);
+}
+
 // In a list shown in another order, S and N go through the positions of
 // that order: with the list reversed, the next "garden" after the first
 // position (entry 29) is at the last position (entry 0).
@@ -300,8 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"BracketNotFolded", blanks(9) + "{x\n", "[x", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The one pass over the descriptions and the question asked of one entry
-// give the same answer.
+// The one pass over the descriptions, by the store's signs and by the
+// blocks themselves (a table without signs), and the question asked of one
+// entry give the same answer.
 TEST_P(DescriptionBlocks, MatchAsTheTextIsInTheLine) {
   const BlockCase& c = GetParam();
   fillEntryTable({{makeEntryLine("ALPHA"), makeDescriptionLine("")}});
@@ -309,9 +331,14 @@ TEST_P(DescriptionBlocks, MatchAsTheTextIsInTheLine) {
   ASSERT_LE(c.block.size(), static_cast<std::size_t>(LINE_SIZE));
   std::fill(block, block + LINE_SIZE, '\0');
   std::copy(c.block.begin(), c.block.end(), block);
+  descriptionChanged(0);
+  ASSERT_TRUE(descriptionSignsHeld());
   EntryMatcher matcher(SearchKind::words, c.text);
   EXPECT_EQ(matcher(0), c.found);
-  EXPECT_EQ(matcher.firstMatchAt(0, 1), c.found ? 0 : -1);
+  EXPECT_EQ(matcher.firstMatchAt(0, 1), c.found ? 0 : -1) << "by the signs";
+  catalogue.descriptionSign.clear();
+  EntryMatcher byBlocks(SearchKind::words, c.text);
+  EXPECT_EQ(byBlocks.firstMatchAt(0, 1), c.found ? 0 : -1) << "by the blocks";
 }
 
 // Under Turkish rules 'i' and 'I' are no case pair, and the first byte of

@@ -37,6 +37,7 @@ void fillEntryTable(const std::vector<std::pair<std::string, std::string>>& pair
   catalogue.entryTable.clear();
   catalogue.markTable.clear();
   catalogue.longLine.clear();
+  catalogue.descriptionSign.clear();
   catalogue.entryCount = 0;
   for (const auto& [entryLine, descriptionLine] : pairs) {
     CatalogueEntry entry;
