@@ -353,6 +353,17 @@ void BM_searchNoMatch(benchmark::State& state) {
   runKey(state, {0, 3, codes, false, 0, 3, entries});
 }
 
+// The worst case for the signs: words none holds whose every byte and pair
+// of bytes each description holds ("Picture 12" has "ure" and "e P" and
+// "Pict", not "ure Pict"), so that every description is read in full.
+void BM_searchNoMatchEveryCandidate(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  std::vector<int> codes = {'S'};
+  for (char c : std::string("ure Pict")) codes.push_back(c);
+  codes.push_back(KEY_ENTER);
+  runKey(state, {0, 3, codes, false, 0, 3, entries});
+}
+
 // Long-named pictures img_20240101_000000.gif and on, each entry line
 // carrying the first 16 characters of the 23-character name, so that every
 // entry has a real name to search as well as a description. With
@@ -552,6 +563,10 @@ BENCHMARK(BM_findNoMatch)
 BENCHMARK(BM_searchNoMatch)
     ->Arg(700)
     ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_searchNoMatchEveryCandidate)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

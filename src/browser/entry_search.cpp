@@ -1,6 +1,7 @@
 // Searching the entries from the one after the current one round to it, by name or by words.
 #include "browser/entry_search.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -40,33 +41,12 @@ bool blockBegins(const char* block, const std::string& start) {
   return true;
 }
 
-static_assert(LINE_SIZE % CHUNK_BYTES == 0, "a block is read in whole chunks");
-static_assert(BLOCK_SIZE >= LINE_SIZE, "the chunks of a line lie within its block");
-
-}  // namespace
-
-EntryMatcher::EntryMatcher(SearchKind kind, std::string text)
-    : kind_(kind), text_(std::move(text)) {
-  if (text_.empty()) return;
-  const char first = text_[0];
-  // An ASCII letter in either case is one byte once bit 5 is set: of all
-  // bytes only its two cases become its lower case so.
-  const bool letter = asciiUpper(first) != asciiLower(first);
-  foldChunk_ = everyByte(letter ? 0x20 : 0);
-  firstChunk_ = everyByte(static_cast<unsigned char>(letter ? asciiLower(first) : first));
-  inNoLine_ = text_.find('\0') != std::string::npos;
-  sought_ = signOfText(text_);
-}
-
-EntryMatcher::~EntryMatcher() = default;
-
-// Whether the text begins at byte `start` of the block. A typed byte is
+// Whether `text` begins at byte `start` of the block. A typed byte is
 // never the terminating zero, so the first difference ends it within the
 // line.
-bool EntryMatcher::beginsAt(const char* block, std::size_t start) const {
-  const std::size_t size = text_.size();
+bool beginsAt(const char* block, std::size_t start, std::string_view text) {
+  const std::size_t size = text.size();
   if (size > LINE_SIZE - start) return false;
-  const char* const text = text_.data();
   for (std::size_t k = 0; k < size; ++k)
     if (!sameByte(block[start + k], text[k])) return false;
   return true;
@@ -74,22 +54,59 @@ bool EntryMatcher::beginsAt(const char* block, std::size_t start) const {
 
 // The text anywhere in the block's line, up to its terminating zero (or its
 // 80 bytes); bytes after the zero are an earlier line's and not searched.
-// A search over every description of a large catalogue is this loop, so it
-// reads the block sixteen bytes a step and looks closer only where the
-// text's first byte is. The chunks come as values: a copy in registers,
-// which no call may change.
-inline bool EntryMatcher::descriptionHolds(const char* block, ByteChunk fold,
-                                           ByteChunk first) const {
+// It reads the block sixteen bytes a step and looks closer only where the
+// text's first byte is and, as far on as the text's last byte is from its
+// first, that byte too (in a chunk that far on still within the line): in
+// a line that holds each byte of the text somewhere, a place with both is
+// rare. The chunks come as values: a copy in registers, which no call may
+// change.
+inline bool descriptionHolds(const char* block, TextStarts starts, std::string_view text) {
   for (std::size_t at = 0; at < LINE_SIZE; at += CHUNK_BYTES) {
     const ByteChunk chunk = chunkAt(block + at);
     const std::uint32_t zeros = zeroBytes(chunk);
-    for (std::uint32_t starts = bitsBelowFirst(foldedBytes(chunk, fold, first), zeros); starts != 0;
-         starts &= starts - 1)
-      if (beginsAt(block, at + static_cast<std::size_t>(std::countr_zero(starts)))) return true;
+    std::uint32_t found =
+        bitsBelowFirst(foldedBytes(chunk, starts.first.fold, starts.first.folded), zeros);
+    if (found != 0 && at + starts.laterAt + CHUNK_BYTES <= LINE_SIZE)
+      found &=
+          foldedBytes(chunkAt(block + at + starts.laterAt), starts.later.fold, starts.later.folded);
+    for (; found != 0; found &= found - 1)
+      if (beginsAt(block, at + static_cast<std::size_t>(std::countr_zero(found)), text))
+        return true;
     if (zeros != 0) return false;
   }
   return false;
 }
+
+static_assert(LINE_SIZE % CHUNK_BYTES == 0, "a block is read in whole chunks");
+static_assert(BLOCK_SIZE >= LINE_SIZE, "the chunks of a line lie within its block");
+
+// The chunks by which foldedBytes finds the byte `c`: an ASCII letter in
+// either case is one byte once bit 5 is set (of all bytes only its two
+// cases become its lower case so); any other byte is only itself.
+ChunkBytes chunkBytesOf(char c) {
+  const bool letter = asciiUpper(c) != asciiLower(c);
+  return {everyByte(letter ? 0x20 : 0),
+          everyByte(static_cast<unsigned char>(letter ? asciiLower(c) : c))};
+}
+
+}  // namespace
+
+EntryMatcher::EntryMatcher(SearchKind kind, std::string text)
+    : kind_(kind), text_(std::move(text)) {
+  if (text_.empty()) return;
+  const ChunkBytes first = chunkBytesOf(text_[0]);
+  foldChunk_ = first.fold;
+  firstChunk_ = first.folded;
+  starts_.first = first;
+  // The text's last byte, or the one 64 bytes on in a longer text, so that
+  // a chunk read that far on from the line's first stays within the line.
+  starts_.laterAt = std::min(text_.size() - 1, static_cast<std::size_t>(LINE_SIZE) - CHUNK_BYTES);
+  starts_.later = chunkBytesOf(text_[starts_.laterAt]);
+  inNoLine_ = text_.find('\0') != std::string::npos;
+  sought_ = signOfText(text_);
+}
+
+EntryMatcher::~EntryMatcher() = default;
 
 bool EntryMatcher::contains(std::string_view line) const {
   if (text_.size() > line.size()) return false;
@@ -116,6 +133,7 @@ void EntryMatcher::findInNames() {
   if (namesSearched_) return;
   namesSearched_ = true;
   const SearchNames& held = names();
+  if (!held.anyName) return;
   for (int n = 0; n < held.entryCount; ++n) {
     if (!held.sign[static_cast<std::size_t>(n)].mayHold(sought_) || !contains(held.nameOf(n)))
       continue;
@@ -128,7 +146,7 @@ bool EntryMatcher::operator()(int n) {
   const CatalogueEntry& entry = entryAt(n);
   if (kind_ == SearchKind::name && blockBegins(entry.entryBlock, text_)) return true;
   if (kind_ == SearchKind::words && !inNoLine_ &&
-      descriptionHolds(entry.descriptionBlock, foldChunk_, firstChunk_))
+      descriptionHolds(entry.descriptionBlock, starts_, text_))
     return true;
   // Only a line longer than a DOS-named picture's can carry a long name.
   return entryLineIsLong(n) && longNameMatches(n);
@@ -178,26 +196,27 @@ int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fol
   return to;
 }
 
-// The first of positions `from` to `to` - 1 whose description's sign may
-// hold the text or whose real name holds it; `to` when none. Sixteen bytes
-// an entry, side by side, instead of a line in a block of its own: what a
-// search over every description of a large catalogue reads.
-template <bool byName>
-int nextSignedCandidate(const DescriptionTable& shown, int from, int to, TextSign sought) {
-  for (int p = from; p < to; ++p) {
-    const int n = shown.entryOf(p);
-    if (shown.sign[n].mayHold(sought) || (byName && shown.name[n] != 0)) return p;
-  }
-  return to;
-}
-
-int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold, ByteChunk first,
-                  const TextSign& sought) {
-  if (shown.sign != nullptr)
-    return shown.name != nullptr ? nextSignedCandidate<true>(shown, from, to, sought)
-                                 : nextSignedCandidate<false>(shown, from, to, sought);
+int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold,
+                  ByteChunk first) {
   return shown.name != nullptr ? nextCandidate<true>(shown, from, to, fold, first)
                                : nextCandidate<false>(shown, from, to, fold, first);
+}
+
+// The pass by the signs: sixteen bytes an entry, side by side, instead of
+// a line in a block of its own, is what a search over every description of
+// a large catalogue reads; the block only of an entry whose sign may hold
+// the text. A name's flag is the whole answer for the name.
+template <bool byName>
+int firstSignedMatch(const DescriptionTable& shown, int from, int to, TextSign sought,
+                     TextStarts starts, std::string_view text) {
+  for (int p = from; p < to; ++p) {
+    const int n = shown.entryOf(p);
+    if (byName && shown.name[n] != 0) return p;
+    if (!shown.sign[n].mayHold(sought)) continue;
+    const char* const block = shown.table[n].descriptionBlock;
+    if (block != nullptr && descriptionHolds(block, starts, text)) return p;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -216,10 +235,14 @@ int EntryMatcher::firstMatchAt(int from, int to) {
       descriptionSignsHeld() ? catalogue.descriptionSign.data() : nullptr,
       catalogue.shownOrder.size() == entries ? catalogue.shownOrder.data() : nullptr,
       nameHolds_.empty() ? nullptr : nameHolds_.data()};
-  for (int p = nextCandidate(shown, from, to, foldChunk_, firstChunk_, sought_); p < to;
-       p = nextCandidate(shown, p + 1, to, foldChunk_, firstChunk_, sought_))
-    if ((*this)(shown.entryOf(p))) return p;
-  return -1;
+  if (shown.sign == nullptr) {
+    for (int p = nextCandidate(shown, from, to, foldChunk_, firstChunk_); p < to;
+         p = nextCandidate(shown, p + 1, to, foldChunk_, firstChunk_))
+      if ((*this)(shown.entryOf(p))) return p;
+    return -1;
+  }
+  return shown.name != nullptr ? firstSignedMatch<true>(shown, from, to, sought_, starts_, text_)
+                               : firstSignedMatch<false>(shown, from, to, sought_, starts_, text_);
 }
 
 void searchAndJump(SearchKind kind, const std::string& text) {

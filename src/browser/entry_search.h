@@ -34,6 +34,17 @@ int firstRoundFrom(int current, int count, FirstIn&& firstIn) {
   return firstIn(0, std::min(current + 1, count));
 }
 
+// The chunks by which foldedBytes finds one byte of a text.
+struct ChunkBytes {
+  ByteChunk fold, folded;
+};
+// Where a text may begin in a line: its first byte there, and the byte
+// `laterAt` on from it that far on.
+struct TextStarts {
+  ChunkBytes first, later;
+  std::size_t laterAt = 0;
+};
+
 // Whether entry n matches the text of a search of that kind.
 // name: its name field begins with the text, or, for a long-named picture,
 // its real file name does. words: its description contains the text, or
@@ -50,8 +61,6 @@ class EntryMatcher {
   int firstMatchAt(int from, int to);
 
  private:
-  bool descriptionHolds(const char* block, ByteChunk fold, ByteChunk first) const;
-  bool beginsAt(const char* block, std::size_t start) const;
   const SearchNames& names();
   bool longNameMatches(int n);
   void findInNames();
@@ -63,6 +72,7 @@ class EntryMatcher {
   // these are bit 5 and its lower case, so both cases match; for any other
   // byte nothing and the byte itself.
   ByteChunk foldChunk_{}, firstChunk_{};
+  TextStarts starts_;
   // The bytes and pairs of bytes the text holds: a line or name whose sign
   // lacks one of them cannot hold it.
   TextSign sought_;

@@ -49,6 +49,7 @@ void workOut(SearchNames& names) {
       if (fields.longNameMayBeCut && !fields.longName.empty()) names.fromFolder = true;
       const std::string name = realNames.longNameText(fields);
       sign = signOfLine(name.data(), name.size());
+      names.anyName = names.anyName || !name.empty();
       names.text += name;
     }
     names.sign.push_back(sign);

@@ -27,6 +27,8 @@ struct SearchNames {
   // Per entry: the sign of its name (none for an entry without one), by
   // which a search passes over the names that cannot hold its text.
   std::vector<TextSign> sign;
+  // Some entry has a name: else a search has none to look at.
+  bool anyName = false;
 
   std::string_view nameOf(int n) const {
     const std::size_t at = start[static_cast<std::size_t>(n)];

@@ -318,7 +318,13 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"HighByteAsItIs", blanks(9) + "caf\x82\n", "\x82", true},
         BlockCase{"HighByteNotFolded", blanks(9) + "caf\xA2\n", "\x82", false},
         BlockCase{"SignNotFolded", blanks(9) + "`x\n", "@x", false},
-        BlockCase{"BracketNotFolded", blanks(9) + "{x\n", "[x", false}),
+        BlockCase{"BracketNotFolded", blanks(9) + "{x\n", "[x", false},
+        BlockCase{"LaterByteNotFolded", blanks(9) + "x`\n", "X@", false},
+        // Beyond 65 bytes the byte looked at with the first is the 65th.
+        BlockCase{"TextOfSeventyBytes", blanks(9) + std::string(64, 'A') + "qRsTuV\n",
+                  std::string(64, 'a') + "QrStUv", true},
+        BlockCase{"TextOfSeventyBytesDifferingAtTheEnd", blanks(9) + std::string(69, 'a') + "c\n",
+                  std::string(70, 'a'), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The one pass over the descriptions, by the store's signs and by the
