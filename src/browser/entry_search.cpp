@@ -202,6 +202,11 @@ int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fol
                                : nextCandidate<false>(shown, from, to, fold, first);
 }
 
+// How many entries on the pass by the signs asks memory for the block of a
+// candidate: where many are candidates, their reads are then under way
+// while the ones before are looked at.
+constexpr int READ_AHEAD = 16;
+
 // The pass by the signs: sixteen bytes an entry, side by side, instead of
 // a line in a block of its own, is what a search over every description of
 // a large catalogue reads; the block only of an entry whose sign may hold
@@ -210,6 +215,11 @@ template <bool byName>
 int firstSignedMatch(const DescriptionTable& shown, int from, int to, TextSign sought,
                      TextStarts starts, std::string_view text) {
   for (int p = from; p < to; ++p) {
+    if (p + READ_AHEAD < to) {
+      const int later = shown.entryOf(p + READ_AHEAD);
+      if (shown.sign[later].mayHold(sought) && shown.table[later].descriptionBlock != nullptr)
+        prefetchTwoChunks(shown.table[later].descriptionBlock);
+    }
     const int n = shown.entryOf(p);
     if (byName && shown.name[n] != 0) return p;
     if (!shown.sign[n].mayHold(sought)) continue;

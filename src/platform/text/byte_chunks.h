@@ -72,3 +72,10 @@ inline std::uint32_t zeroOrFoldedBytes(ByteChunk chunk, ByteChunk fold, ByteChun
 constexpr std::uint32_t bitsBelowFirst(std::uint32_t mask, std::uint32_t limit) {
   return mask & ((limit & (~limit + 1)) - 1);
 }
+
+// Asks memory for the first two chunks from `at` without waiting for them:
+// for a line that will be read soon, so that its read does not wait.
+inline void prefetchTwoChunks(const char* at) {
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + 2 * CHUNK_BYTES - 1);
+}
