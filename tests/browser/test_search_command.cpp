@@ -90,6 +90,13 @@ class SearchTest : public CatalogueTest {
     drawPageList();
     highlightEntry();
   }
+  // The keys typed at entry `current`, then Esc to end the key loop.
+  void runKeysFrom(int current, const std::string& typed) {
+    showAt(current);
+    keys.addText(typed);
+    keys.add(KEY_ESC);
+    runKeyLoop();
+  }
   // `typed` as keys; '\x01' stands for Left.
   void type(const std::string& typed) {
     for (char key : typed) {
@@ -172,10 +179,7 @@ TEST_F(SearchTest, EchoesThirtyCharactersAfterSearch) {
 TEST_F(SearchTest, CaseFoldsByAsciiWhateverTheLocale) {
   TurkishLocale turkish;
   ASSERT_TRUE(turkish.active());
-  showAt(0);
-  keys.addText("SSTRIPES IN\r/INSTALL\r");
-  keys.add(KEY_ESC);
-  runKeyLoop();
+  runKeysFrom(0, "SSTRIPES IN\r/INSTALL\r");
   EXPECT_EQ(currentEntryNumber(), 3);
   EXPECT_TRUE(speaker.events.empty());
 }
@@ -183,20 +187,11 @@ TEST_F(SearchTest, CaseFoldsByAsciiWhateverTheLocale) {
 // A description typed with E is searched by its new words at once, and no
 // longer by its old ones.
 TEST_F(SearchTest, AnEditedDescriptionIsSearchedByItsNewWords) {
-  showAt(14);
-  keys.addText("EZebra crossing\r");
-  keys.add(KEY_ESC);
-  runKeyLoop();
-  showAt(0);
-  keys.addText("Scrossing\r");
-  keys.add(KEY_ESC);
-  runKeyLoop();
+  runKeysFrom(14, "EZebra crossing\r");
+  runKeysFrom(0, "Scrossing\r");
   EXPECT_EQ(currentEntryNumber(), 14);
   EXPECT_TRUE(speaker.events.empty());
-  showAt(0);
-  keys.addText("SAbout PIC11\r");
-  keys.add(KEY_ESC);
-  runKeyLoop();
+  runKeysFrom(0, "SAbout PIC11\r");
   EXPECT_EQ(currentEntryNumber(), 0);
   EXPECT_EQ(speaker.count(ERROR_HZ), 1);
 }
