@@ -94,10 +94,7 @@ ChunkBytes chunkBytesOf(char c) {
 EntryMatcher::EntryMatcher(SearchKind kind, std::string text)
     : kind_(kind), text_(std::move(text)) {
   if (text_.empty()) return;
-  const ChunkBytes first = chunkBytesOf(text_[0]);
-  foldChunk_ = first.fold;
-  firstChunk_ = first.folded;
-  starts_.first = first;
+  starts_.first = chunkBytesOf(text_[0]);
   // The text's last byte, or the one 64 bytes on in a longer text, so that
   // a chunk read that far on from the line's first stays within the line.
   starts_.laterAt = std::min(text_.size() - 1, static_cast<std::size_t>(LINE_SIZE) - CHUNK_BYTES);
@@ -246,8 +243,8 @@ int EntryMatcher::firstMatchAt(int from, int to) {
       catalogue.shownOrder.size() == entries ? catalogue.shownOrder.data() : nullptr,
       nameHolds_.empty() ? nullptr : nameHolds_.data()};
   if (shown.sign == nullptr) {
-    for (int p = nextCandidate(shown, from, to, foldChunk_, firstChunk_); p < to;
-         p = nextCandidate(shown, p + 1, to, foldChunk_, firstChunk_))
+    for (int p = nextCandidate(shown, from, to, starts_.first.fold, starts_.first.folded); p < to;
+         p = nextCandidate(shown, p + 1, to, starts_.first.fold, starts_.first.folded))
       if ((*this)(shown.entryOf(p))) return p;
     return -1;
   }

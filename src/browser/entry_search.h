@@ -67,11 +67,8 @@ class EntryMatcher {
   bool contains(std::string_view line) const;
   SearchKind kind_;
   std::string text_;
-  // Where a match can begin: a byte that, with foldChunk_ set in it, is
-  // firstChunk_ (each sixteen copies of one byte). For an ASCII letter
-  // these are bit 5 and its lower case, so both cases match; for any other
-  // byte nothing and the byte itself.
-  ByteChunk foldChunk_{}, firstChunk_{};
+  // Where a match can begin: the text's first byte there (an ASCII letter
+  // in either case), and its last byte as far on.
   TextStarts starts_;
   // The bytes and pairs of bytes the text holds: a line or name whose sign
   // lacks one of them cannot hold it.
