@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -353,6 +355,68 @@ TEST_F(SearchTest, FirstLetterFoldsByAsciiUnderTurkishRules) {
   EXPECT_EQ(upper.firstMatchAt(0, 2), 0);
   EXPECT_EQ(lower.firstMatchAt(0, 2), 0);
   EXPECT_EQ(EntryMatcher(SearchKind::words, "ink in").firstMatchAt(0, 2), 1);
+}
+
+// Two bytes the same, or one ASCII letter in two cases.
+bool sameCharacter(char a, char b) {
+  const char lower = static_cast<char>(a | 0x20);
+  return a == b || (lower == static_cast<char>(b | 0x20) && lower >= 'a' && lower <= 'z');
+}
+
+// The text in the line (up to its zero or 80 bytes), read the plainest way.
+bool plainlyHolds(const char* line, const std::string& text) {
+  const std::size_t length = strnlen(line, LINE_SIZE);
+  for (std::size_t at = 0; at + text.size() <= length; ++at) {
+    std::size_t k = 0;
+    while (k < text.size() && sameCharacter(line[at + k], text[k])) ++k;
+    if (k == text.size()) return true;
+  }
+  return false;
+}
+
+// Random descriptions of few letters, so that texts pass many signs, and
+// texts taken from them in other cases or made up: the pass by the signs
+// and by the blocks, in the file's order and another, finds what asking
+// each line in turn finds.
+TEST_F(SearchTest, ThePassFindsWhatAPlainReadingOfEachLineFinds) {
+  std::mt19937 random(20270101);
+  const std::string letters = "abcABC \x82\x90";
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int n = 0; n < 300; ++n) {
+    std::string words;
+    const std::size_t size = random() % 70;
+    for (std::size_t k = 0; k < size; ++k) words += letters[random() % letters.size()];
+    pairs.emplace_back(makeEntryLine("P" + std::to_string(n)), makeDescriptionLine(words));
+  }
+  fillEntryTable(pairs);
+  std::vector<int32_t> reversed;
+  for (int n = catalogue.entryCount - 1; n >= 0; --n) reversed.push_back(n);
+  const std::vector<TextSign> signs = catalogue.descriptionSign;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const std::string& from = pairs[random() % pairs.size()].second;
+    const std::size_t size = 1 + random() % 12;
+    if (round % 2 == 0 && from.size() > size + 10) {
+      text = from.substr(9 + random() % (from.size() - size - 10), size);
+      for (char& c : text)
+        if (sameCharacter(c, static_cast<char>(c ^ 0x20)) && random() % 2 == 0) c ^= 0x20;
+    } else {
+      for (std::size_t k = 0; k < size; ++k) text += letters[random() % letters.size()];
+    }
+    const int start = static_cast<int>(random() % pairs.size());
+    for (bool bySigns : {true, false})
+      for (bool inReverse : {false, true}) {
+        catalogue.descriptionSign = bySigns ? signs : std::vector<TextSign>{};
+        catalogue.shownOrder = inReverse ? reversed : std::vector<int32_t>{};
+        int expected = -1;
+        for (int p = start; p < catalogue.entryCount && expected < 0; ++p)
+          if (plainlyHolds(entryAt(shownEntry(p)).descriptionBlock, text)) expected = p;
+        EntryMatcher matcher(SearchKind::words, text);
+        ASSERT_EQ(matcher.firstMatchAt(start, catalogue.entryCount), expected)
+            << ::testing::PrintToString(text) << " from " << start << (bySigns ? " by signs" : "")
+            << (inReverse ? " reversed" : "");
+      }
+  }
 }
 
 // The step round the catalogue is one over positions, so a list shown in
