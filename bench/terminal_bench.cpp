@@ -354,8 +354,9 @@ void BM_searchNoMatch(benchmark::State& state) {
 }
 
 // The worst case for the signs: words none holds whose every byte and pair
-// of bytes each description holds ("Picture 12" has "ure" and "e P" and
-// "Pict", not "ure Pict"), so that every description is read in full.
+// of bytes each description holds ("Picture 12" holds "ur", "re", "e ",
+// " P", "Pi", "ic" and "ct", not "ure Pict"), so that every description is
+// read in full.
 void BM_searchNoMatchEveryCandidate(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   std::vector<int> codes = {'S'};
