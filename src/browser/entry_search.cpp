@@ -154,50 +154,12 @@ namespace {
 // What the pass over the descriptions reads of the store, taken once.
 struct DescriptionTable {
   const CatalogueEntry* table;
-  const TextSign* sign;       // per entry: its description's; null when the store holds none
+  const TextSign* sign;       // per entry: its description's
   const int32_t* order;       // null: the list shows the file's order
   const unsigned char* name;  // per entry: its real name holds the text; null when none does
 
   int entryOf(int p) const { return order != nullptr ? order[p] : p; }
 };
-
-// Whether the block's line holds the first byte of a text (as `fold` and
-// `first` give it) before its zero.
-inline bool holdsFirstByte(const char* block, ByteChunk fold, ByteChunk first) {
-  for (std::size_t at = 0; at < LINE_SIZE; at += CHUNK_BYTES) {
-    const ByteChunk chunk = chunkAt(block + at);
-    const std::uint32_t hits = zeroOrFoldedBytes(chunk, fold, first);
-    if (hits == 0) continue;
-    // Hits before the first zero are the first byte: a zero is never it.
-    const std::uint32_t zeros = zeroBytes(chunk);
-    if (bitsBelowFirst(hits, zeros) != 0) return true;
-    if (zeros != 0) return false;
-  }
-  return false;
-}
-
-// The first of positions `from` to `to` - 1 whose description holds the
-// text's first byte or whose real name holds the text; `to` when none. The
-// loop over every description of a large catalogue is this one: it calls
-// nothing, so what it needs stays in registers, and no step waits for the
-// one before, so the reads of many blocks are under way at once.
-template <bool byName>
-int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold,
-                  ByteChunk first) {
-  for (int p = from; p < to; ++p) {
-    const int n = shown.entryOf(p);
-    if (holdsFirstByte(shown.table[n].descriptionBlock, fold, first) ||
-        (byName && shown.name[n] != 0))
-      return p;
-  }
-  return to;
-}
-
-int nextCandidate(const DescriptionTable& shown, int from, int to, ByteChunk fold,
-                  ByteChunk first) {
-  return shown.name != nullptr ? nextCandidate<true>(shown, from, to, fold, first)
-                               : nextCandidate<false>(shown, from, to, fold, first);
-}
 
 // How many entries on the pass by the signs asks memory for the block of a
 // candidate: where many are candidates, their reads are then under way
@@ -230,24 +192,18 @@ int firstSignedMatch(const DescriptionTable& shown, int from, int to, TextSign s
 
 int EntryMatcher::firstMatchAt(int from, int to) {
   const std::size_t entries = static_cast<std::size_t>(catalogue.entryCount);
-  // A table filled other than by appendEntry has no flag per cell.
-  if (kind_ != SearchKind::words || inNoLine_ || text_.empty()) {
+  // A table filled other than by appendEntry (some tests) has no sign per
+  // cell: each entry is asked in turn.
+  if (kind_ != SearchKind::words || inNoLine_ || text_.empty() || !descriptionSignsHeld()) {
     for (int p = from; p < to; ++p)
       if ((*this)(shownEntry(p))) return p;
     return -1;
   }
   findInNames();
   const DescriptionTable shown{
-      catalogue.entryTable.data(),
-      descriptionSignsHeld() ? catalogue.descriptionSign.data() : nullptr,
+      catalogue.entryTable.data(), catalogue.descriptionSign.data(),
       catalogue.shownOrder.size() == entries ? catalogue.shownOrder.data() : nullptr,
       nameHolds_.empty() ? nullptr : nameHolds_.data()};
-  if (shown.sign == nullptr) {
-    for (int p = nextCandidate(shown, from, to, starts_.first.fold, starts_.first.folded); p < to;
-         p = nextCandidate(shown, p + 1, to, starts_.first.fold, starts_.first.folded))
-      if ((*this)(shown.entryOf(p))) return p;
-    return -1;
-  }
   return shown.name != nullptr ? firstSignedMatch<true>(shown, from, to, sought_, starts_, text_)
                                : firstSignedMatch<false>(shown, from, to, sought_, starts_, text_);
 }
